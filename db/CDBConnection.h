@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class EngineDatabase;
+
+// The one connection to the open database. Every statement of the program is sent
+// through it or through a Recordset made on it.
+class CDBConnection {
+public:
+    CDBConnection();
+    virtual ~CDBConnection();
+    CDBConnection(const CDBConnection &) = delete;
+    CDBConnection &operator=(const CDBConnection &) = delete;
+
+    // "Error # %X\n" followed by the message of a known code.
+    virtual QString interpretError(int32_t code) const;
+    bool isCreated() const { return true; }
+    // Makes everything written so far reach the file (after bulk changes).
+    virtual bool flushVolume();
+    // Runs one statement; 0 on success, else the engine's code.
+    virtual int32_t execute(const QString &sql);
+    // As execute, and shows "Error!" with the error text on failure when reporting is on.
+    virtual int32_t executeAndReport(const QString &sql);
+    virtual void close();
+    virtual bool isOpen() const;
+    // Opens an existing database file (closing the open one first).
+    virtual bool open(const QString &path);
+
+    QString path() const;
+    QString title() const;
+
+    // The texts shown and accepted for Boolean values (TrueString/FalseString).
+    QString trueText() const;
+    QString falseText() const;
+    void setBooleanTexts(const QString &trueText, const QString &falseText);
+
+    // Whether failures are reported in message boxes (the parent window exists).
+    void setReporting(bool on);
+    bool reporting() const;
+
+    // The passwords remembered for this session; forgotten when a database opens.
+    QString rememberedFormPassword() const;
+    QString rememberedQueryPassword() const;
+    void setRememberedFormPassword(const QString &password);
+    void setRememberedQueryPassword(const QString &password);
+
+    EngineDatabase *engine() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
