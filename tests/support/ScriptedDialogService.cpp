@@ -1,0 +1,189 @@
+#include "ScriptedDialogService.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+DialogService *g_current = nullptr;
+
+// Records the texts of one wait window into its prompt.
+class ScriptedWaitWindow : public WaitWindow {
+public:
+    ScriptedWaitWindow(QList<ScriptedDialogService::Prompt> &prompts, int index)
+        : m_prompts(prompts), m_index(index) {}
+    void setCaption(const QString &caption) override { m_prompts[m_index].title = caption; }
+    void setText(const QString &text) override
+    {
+        m_prompts[m_index].text = text;
+        m_prompts[m_index].waitTexts << text;
+    }
+    QString text() const override { return m_prompts[m_index].text; }
+
+private:
+    QList<ScriptedDialogService::Prompt> &m_prompts;
+    int m_index;
+};
+
+const char *kindName(ScriptedDialogService::Kind kind)
+{
+    switch (kind) {
+    case ScriptedDialogService::Kind::Message: return "message box";
+    case ScriptedDialogService::Kind::Input: return "input box";
+    case ScriptedDialogService::Kind::OpenFile: return "open-file dialog";
+    case ScriptedDialogService::Kind::SaveFile: return "save-file dialog";
+    case ScriptedDialogService::Kind::Selection: return "selection dialog";
+    case ScriptedDialogService::Kind::Wait: return "wait window";
+    }
+    return "?";
+}
+
+} // namespace
+
+ScriptedDialogService::ScriptedDialogService()
+    : m_previous(g_current)
+{
+    g_current = this;
+    DialogService::setInstance(this);
+}
+
+ScriptedDialogService::~ScriptedDialogService()
+{
+    if (!m_answers.isEmpty())
+        ADD_FAILURE() << m_answers.size() << " queued dialog answer(s) were never asked for";
+    g_current = m_previous;
+    DialogService::setInstance(m_previous);
+}
+
+void ScriptedDialogService::answerMessage(MsgAnswer answer)
+{
+    Answer a{Kind::Message};
+    a.message = answer;
+    m_answers << a;
+}
+
+void ScriptedDialogService::answerInput(const QString &text)
+{
+    Answer a{Kind::Input};
+    a.text = text;
+    m_answers << a;
+}
+
+void ScriptedDialogService::cancelInput()
+{
+    Answer a{Kind::Input};
+    a.accepted = false;
+    m_answers << a;
+}
+
+void ScriptedDialogService::answerFile(const QString &path)
+{
+    Answer a{Kind::OpenFile}; // matches open and save dialogs alike
+    a.text = path;
+    m_answers << a;
+}
+
+void ScriptedDialogService::answerSelection(const QStringList &selected)
+{
+    Answer a{Kind::Selection};
+    a.list = selected;
+    m_answers << a;
+}
+
+void ScriptedDialogService::cancelSelection()
+{
+    Answer a{Kind::Selection};
+    a.accepted = false;
+    m_answers << a;
+}
+
+QStringList ScriptedDialogService::messages() const
+{
+    QStringList out;
+    for (const Prompt &p : m_prompts)
+        if (p.kind == Kind::Message)
+            out << p.title + QLatin1Char('|') + p.text;
+    return out;
+}
+
+void ScriptedDialogService::clear()
+{
+    m_prompts.clear();
+    m_answers.clear();
+}
+
+QString ScriptedDialogService::describe(const Prompt &prompt)
+{
+    return QStringLiteral("%1 titled \"%2\" saying \"%3\"")
+        .arg(QLatin1String(kindName(prompt.kind)), prompt.title, prompt.text);
+}
+
+bool ScriptedDialogService::takeAnswer(Kind kind, const Prompt &prompt, Answer &answer)
+{
+    m_prompts << prompt;
+    const Kind wanted = kind == Kind::SaveFile ? Kind::OpenFile : kind;
+    if (m_answers.isEmpty()) {
+        ADD_FAILURE() << "unexpected " << describe(prompt).toStdString();
+        return false;
+    }
+    if (m_answers.first().kind != wanted) {
+        ADD_FAILURE() << "expected a " << kindName(m_answers.first().kind) << " but got "
+                      << describe(prompt).toStdString();
+        return false;
+    }
+    answer = m_answers.takeFirst();
+    return true;
+}
+
+MsgAnswer ScriptedDialogService::messageBox(const QString &text, const QString &title,
+                                            MsgIcon icon, MsgButtons buttons, int)
+{
+    Prompt p{Kind::Message, title, text, icon, buttons, {}, {}, {}};
+    Answer a{Kind::Message};
+    if (!takeAnswer(Kind::Message, p, a))
+        return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
+    return a.message;
+}
+
+bool ScriptedDialogService::inputBox(const QString &title, const QString &prompt, QString &text)
+{
+    Prompt p{Kind::Input, title, prompt, MsgIcon::None, MsgButtons::OkCancel, {}, {text}, {}};
+    Answer a{Kind::Input};
+    if (!takeAnswer(Kind::Input, p, a) || !a.accepted)
+        return false;
+    text = a.text;
+    return true;
+}
+
+QString ScriptedDialogService::openFileName(const QString &title, const QString &filter,
+                                            const QString &, bool)
+{
+    Prompt p{Kind::OpenFile, title, {}, MsgIcon::None, MsgButtons::OkCancel, filter, {}, {}};
+    Answer a{Kind::OpenFile};
+    return takeAnswer(Kind::OpenFile, p, a) ? a.text : QString();
+}
+
+QString ScriptedDialogService::saveFileName(const QString &title, const QString &filter,
+                                            const QString &)
+{
+    Prompt p{Kind::SaveFile, title, {}, MsgIcon::None, MsgButtons::OkCancel, filter, {}, {}};
+    Answer a{Kind::OpenFile};
+    return takeAnswer(Kind::SaveFile, p, a) ? a.text : QString();
+}
+
+std::unique_ptr<WaitWindow> ScriptedDialogService::showWait(const QString &caption,
+                                                            const QString &text)
+{
+    m_prompts << Prompt{Kind::Wait, caption, text, MsgIcon::None, MsgButtons::Ok, {}, {}, {text}};
+    return std::make_unique<ScriptedWaitWindow>(m_prompts, int(m_prompts.size()) - 1);
+}
+
+bool ScriptedDialogService::selectItems(const QString &title, const QStringList &available,
+                                        QStringList &selected)
+{
+    Prompt p{Kind::Selection, title, {}, MsgIcon::None, MsgButtons::OkCancel, {}, available, {}};
+    Answer a{Kind::Selection};
+    if (!takeAnswer(Kind::Selection, p, a) || !a.accepted)
+        return false;
+    selected = a.list;
+    return true;
+}

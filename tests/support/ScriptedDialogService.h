@@ -1,0 +1,71 @@
+#pragma once
+
+#include "DialogService.h"
+#include "WaitWindow.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The dialog service of the tests: it records every prompt and answers from a queue of
+// expected answers, in order. A prompt with no answer queued for it, or of another kind
+// than the next queued answer, fails the running test.
+class ScriptedDialogService : public DialogService {
+public:
+    enum class Kind { Message, Input, OpenFile, SaveFile, Selection, Wait };
+
+    struct Prompt {
+        Kind kind = Kind::Message;
+        QString title;
+        QString text;           // message text, input prompt, or wait text
+        MsgIcon icon = MsgIcon::None;
+        MsgButtons buttons = MsgButtons::Ok;
+        QString filter;         // file dialogs
+        QStringList items;      // selection: the available items
+        QStringList waitTexts;  // wait windows: every text shown, in order
+    };
+
+    // Installs itself as the service; the previous one comes back on destruction.
+    ScriptedDialogService();
+    ~ScriptedDialogService() override;
+
+    // Queue the answers the next prompts get, in order.
+    void answerMessage(MsgAnswer answer = MsgAnswer::Ok);
+    void answerInput(const QString &text);       // OK with this text
+    void cancelInput();
+    void answerFile(const QString &path);        // "" = Cancel; for open and save dialogs
+    void answerSelection(const QStringList &selected);
+    void cancelSelection();
+
+    const QList<Prompt> &prompts() const { return m_prompts; }
+    // Message-box prompts only, in order, as "title|text".
+    QStringList messages() const;
+    int pendingAnswers() const { return int(m_answers.size()); }
+    void clear();
+
+    MsgAnswer messageBox(const QString &text, const QString &title, MsgIcon icon,
+                         MsgButtons buttons, int defaultButton) override;
+    bool inputBox(const QString &title, const QString &prompt, QString &text) override;
+    QString openFileName(const QString &title, const QString &filter,
+                         const QString &defaultExt, bool mustExist) override;
+    QString saveFileName(const QString &title, const QString &filter,
+                         const QString &defaultExt) override;
+    std::unique_ptr<WaitWindow> showWait(const QString &caption, const QString &text) override;
+    bool selectItems(const QString &title, const QStringList &available,
+                     QStringList &selected) override;
+
+private:
+    struct Answer {
+        Kind kind;
+        MsgAnswer message = MsgAnswer::Ok;
+        bool accepted = true;
+        QString text;
+        QStringList list;
+    };
+    bool takeAnswer(Kind kind, const Prompt &prompt, Answer &answer);
+    static QString describe(const Prompt &prompt);
+
+    QList<Prompt> m_prompts;
+    QList<Answer> m_answers;
+    DialogService *m_previous = nullptr;
+};
