@@ -56,6 +56,7 @@ public:
 
 private:
     struct Answer {
+        explicit Answer(Kind k) : kind(k) {}
         Kind kind;
         MsgAnswer message = MsgAnswer::Ok;
         bool accepted = true;
