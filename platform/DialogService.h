@@ -40,6 +40,13 @@ public:
     // choice on entry and the answer on OK.
     virtual bool selectItems(const QString &title, const QStringList &available,
                              QStringList &selected) = 0;
+    // The same with a line of text above the lists ("Select the queries to export.").
+    virtual bool selectItemsWithPrompt(const QString &title, const QString &prompt,
+                                       const QStringList &available, QStringList &selected)
+    {
+        Q_UNUSED(prompt);
+        return selectItems(title, available, selected);
+    }
 
     // The service in use; never null once the program or a test has installed one.
     static DialogService &instance();

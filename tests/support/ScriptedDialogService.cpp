@@ -10,18 +10,32 @@ DialogService *g_current = nullptr;
 class ScriptedWaitWindow : public WaitWindow {
 public:
     ScriptedWaitWindow(QList<ScriptedDialogService::Prompt> &prompts, int index)
-        : m_prompts(prompts), m_index(index) {}
-    void setCaption(const QString &caption) override { m_prompts[m_index].title = caption; }
+        : m_prompts(prompts), m_index(index), m_text(prompts[index].text) {}
+    void setCaption(const QString &caption) override
+    {
+        if (alive())
+            m_prompts[m_index].title = caption;
+    }
     void setText(const QString &text) override
     {
+        m_text = text;
+        if (!alive())
+            return;
         m_prompts[m_index].text = text;
         m_prompts[m_index].waitTexts << text;
     }
-    QString text() const override { return m_prompts[m_index].text; }
+    QString text() const override { return m_text; }
 
 private:
+    // clear() may drop the prompt while the window still lives.
+    bool alive() const
+    {
+        return m_index < m_prompts.size() && m_prompts[m_index].kind == ScriptedDialogService::Kind::Wait;
+    }
+
     QList<ScriptedDialogService::Prompt> &m_prompts;
     int m_index;
+    QString m_text;
 };
 
 const char *kindName(ScriptedDialogService::Kind kind)
@@ -181,6 +195,18 @@ bool ScriptedDialogService::selectItems(const QString &title, const QStringList 
                                         QStringList &selected)
 {
     Prompt p{Kind::Selection, title, {}, MsgIcon::None, MsgButtons::OkCancel, {}, available, {}};
+    Answer a{Kind::Selection};
+    if (!takeAnswer(Kind::Selection, p, a) || !a.accepted)
+        return false;
+    selected = a.list;
+    return true;
+}
+
+bool ScriptedDialogService::selectItemsWithPrompt(const QString &title, const QString &prompt,
+                                                  const QStringList &available,
+                                                  QStringList &selected)
+{
+    Prompt p{Kind::Selection, title, prompt, MsgIcon::None, MsgButtons::OkCancel, {}, available, {}};
     Answer a{Kind::Selection};
     if (!takeAnswer(Kind::Selection, p, a) || !a.accepted)
         return false;

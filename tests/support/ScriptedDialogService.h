@@ -17,7 +17,7 @@ public:
     struct Prompt {
         Kind kind = Kind::Message;
         QString title;
-        QString text;           // message text, input prompt, or wait text
+        QString text;           // message text, input or selection prompt, or wait text
         MsgIcon icon = MsgIcon::None;
         MsgButtons buttons = MsgButtons::Ok;
         QString filter;         // file dialogs
@@ -53,6 +53,9 @@ public:
     std::unique_ptr<WaitWindow> showWait(const QString &caption, const QString &text) override;
     bool selectItems(const QString &title, const QStringList &available,
                      QStringList &selected) override;
+    // Recorded like selectItems, with the prompt as the prompt's text.
+    bool selectItemsWithPrompt(const QString &title, const QString &prompt,
+                               const QStringList &available, QStringList &selected) override;
 
 private:
     struct Answer {

@@ -1,0 +1,232 @@
+#include "QtDialogService.h"
+
+#include "QtWaitWindow.h"
+#include "SelectionDialog.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+QMessageBox::Icon qtIcon(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::Stop: return QMessageBox::Critical;
+    case MsgIcon::Exclamation: return QMessageBox::Warning;
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::Question: return QMessageBox::Question;
+    case MsgIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+struct ButtonSpec {
+    QMessageBox::StandardButton button;
+    MsgAnswer answer;
+};
+
+// The buttons of a set in the order that defaultButton counts them.
+QList<ButtonSpec> buttonSet(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::Ok: return {{QMessageBox::Ok, MsgAnswer::Ok}};
+    case MsgButtons::OkCancel:
+        return {{QMessageBox::Ok, MsgAnswer::Ok}, {QMessageBox::Cancel, MsgAnswer::Cancel}};
+    case MsgButtons::YesNo:
+        return {{QMessageBox::Yes, MsgAnswer::Yes}, {QMessageBox::No, MsgAnswer::No}};
+    case MsgButtons::YesNoCancel:
+        return {{QMessageBox::Yes, MsgAnswer::Yes}, {QMessageBox::No, MsgAnswer::No},
+                {QMessageBox::Cancel, MsgAnswer::Cancel}};
+    }
+    return {{QMessageBox::Ok, MsgAnswer::Ok}};
+}
+
+// What closing a box without a button means for each set.
+MsgAnswer escapeAnswer(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::Ok: return MsgAnswer::Ok;
+    case MsgButtons::YesNo: return MsgAnswer::No;
+    case MsgButtons::OkCancel:
+    case MsgButtons::YesNoCancel: break;
+    }
+    return MsgAnswer::Cancel;
+}
+
+} // namespace
+
+QWidget *QtDialogService::dialogParent()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+QMessageBox *QtDialogService::createMessageBox(const QString &text, const QString &title,
+                                               MsgIcon icon, MsgButtons buttons,
+                                               int defaultButton, QWidget *parent)
+{
+    auto *box = new QMessageBox(parent);
+    box->setWindowTitle(title);
+    box->setText(text);
+    box->setTextFormat(Qt::PlainText);
+    box->setIcon(qtIcon(icon));
+    const QList<ButtonSpec> set = buttonSet(buttons);
+    for (const ButtonSpec &spec : set)
+        box->addButton(spec.button);
+    const int index = defaultButton >= 0 && defaultButton < set.size() ? defaultButton : 0;
+    box->setDefaultButton(set[index].button);
+    if (buttons == MsgButtons::Ok)
+        box->setEscapeButton(QMessageBox::Ok);
+    else if (buttons != MsgButtons::YesNo)
+        box->setEscapeButton(QMessageBox::Cancel);
+    else
+        box->setEscapeButton(QMessageBox::No);
+    return box;
+}
+
+MsgAnswer QtDialogService::answerOf(const QMessageBox &box, MsgButtons buttons)
+{
+    const QAbstractButton *clicked = box.clickedButton();
+    for (const ButtonSpec &spec : buttonSet(buttons))
+        if (clicked && clicked == box.button(spec.button))
+            return spec.answer;
+    return escapeAnswer(buttons);
+}
+
+MsgAnswer QtDialogService::messageBox(const QString &text, const QString &title, MsgIcon icon,
+                                      MsgButtons buttons, int defaultButton)
+{
+    std::unique_ptr<QMessageBox> box(
+        createMessageBox(text, title, icon, buttons, defaultButton, dialogParent()));
+    box->exec();
+    return answerOf(*box, buttons);
+}
+
+QInputDialog *QtDialogService::createInputDialog(const QString &title, const QString &prompt,
+                                                 const QString &text, QWidget *parent)
+{
+    auto *dialog = new QInputDialog(parent);
+    dialog->setInputMode(QInputDialog::TextInput);
+    dialog->setWindowTitle(title);
+    dialog->setLabelText(prompt);
+    dialog->setTextValue(text);
+    return dialog;
+}
+
+bool QtDialogService::inputBox(const QString &title, const QString &prompt, QString &text)
+{
+    std::unique_ptr<QInputDialog> dialog(createInputDialog(title, prompt, text, dialogParent()));
+    if (dialog->exec() != QDialog::Accepted)
+        return false;
+    text = dialog->textValue();
+    return true;
+}
+
+QStringList QtDialogService::qtNameFilters(const QString &filter)
+{
+    // Pairs of description and pattern list, separated by "|", ended by "||".
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList result;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i].trimmed();
+        const QString patternText = parts[i + 1].trimmed();
+        if (description.isEmpty() && patternText.isEmpty())
+            break;
+        QStringList patterns;
+        for (const QString &p : patternText.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString pattern = p.trimmed();
+            // "*.*" means every file; on this platform many names have no dot.
+            patterns << (pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern);
+        }
+        if (patterns.isEmpty())
+            patterns << QStringLiteral("*");
+        // Qt reads the patterns from the last parenthesised part: give it ours.
+        const int open = description.lastIndexOf(QLatin1Char('('));
+        if (open > 0 && description.endsWith(QLatin1Char(')')))
+            description = description.left(open).trimmed();
+        result << description + QStringLiteral(" (") + patterns.join(QLatin1Char(' '))
+                      + QLatin1Char(')');
+    }
+    if (result.isEmpty())
+        result << QStringLiteral("All Files (*)");
+    return result;
+}
+
+QString QtDialogService::withDefaultExtension(const QString &path, const QString &defaultExt)
+{
+    QString ext = defaultExt.trimmed();
+    while (ext.startsWith(QLatin1Char('.')))
+        ext.remove(0, 1);
+    if (path.isEmpty() || ext.isEmpty() || path.endsWith(QLatin1Char('/')))
+        return path;
+    if (!QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path.endsWith(QLatin1Char('.')) ? path + ext : path + QLatin1Char('.') + ext;
+}
+
+QFileDialog *QtDialogService::createFileDialog(const QString &title, const QString &filter,
+                                               const QString &defaultExt,
+                                               QFileDialog::AcceptMode mode, bool mustExist,
+                                               QWidget *parent)
+{
+    auto *dialog = new QFileDialog(parent, title);
+    dialog->setAcceptMode(mode);
+    dialog->setFileMode(mode == QFileDialog::AcceptOpen && mustExist ? QFileDialog::ExistingFile
+                                                                     : QFileDialog::AnyFile);
+    dialog->setNameFilters(qtNameFilters(filter));
+    QString ext = defaultExt.trimmed();
+    while (ext.startsWith(QLatin1Char('.')))
+        ext.remove(0, 1);
+    dialog->setDefaultSuffix(ext);
+    return dialog;
+}
+
+QString QtDialogService::runFileDialog(QFileDialog *dialog, const QString &defaultExt)
+{
+    std::unique_ptr<QFileDialog> owner(dialog);
+    if (dialog->exec() != QDialog::Accepted)
+        return QString();
+    const QStringList files = dialog->selectedFiles();
+    return files.isEmpty() ? QString() : withDefaultExtension(files.first(), defaultExt);
+}
+
+QString QtDialogService::openFileName(const QString &title, const QString &filter,
+                                      const QString &defaultExt, bool mustExist)
+{
+    return runFileDialog(createFileDialog(title, filter, defaultExt, QFileDialog::AcceptOpen,
+                                          mustExist, dialogParent()),
+                         mustExist ? QString() : defaultExt);
+}
+
+QString QtDialogService::saveFileName(const QString &title, const QString &filter,
+                                      const QString &defaultExt)
+{
+    return runFileDialog(createFileDialog(title, filter, defaultExt, QFileDialog::AcceptSave,
+                                          false, dialogParent()),
+                         defaultExt);
+}
+
+std::unique_ptr<WaitWindow> QtDialogService::showWait(const QString &caption, const QString &text)
+{
+    return std::make_unique<QtWaitWindow>(caption, text, dialogParent());
+}
+
+bool QtDialogService::selectItems(const QString &title, const QStringList &available,
+                                  QStringList &selected)
+{
+    return selectItemsWithPrompt(title, QString(), available, selected);
+}
+
+bool QtDialogService::selectItemsWithPrompt(const QString &title, const QString &prompt,
+                                            const QStringList &available, QStringList &selected)
+{
+    SelectionDialog dialog(title, prompt, available, selected, dialogParent());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    selected = dialog.selected();
+    return true;
+}

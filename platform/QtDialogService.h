@@ -1,0 +1,50 @@
+#pragma once
+
+#include "DialogService.h"
+
+#include <QFileDialog>
+
+class QInputDialog;
+class QMessageBox;
+class QWidget;
+
+// The dialog service of the program: Qt's message box, input dialog and file dialogs,
+// the wait window and the two-list selection dialog. The create functions build each
+// dialog without running it, so its look can be checked.
+class QtDialogService : public DialogService {
+public:
+    MsgAnswer messageBox(const QString &text, const QString &title, MsgIcon icon,
+                         MsgButtons buttons, int defaultButton) override;
+    bool inputBox(const QString &title, const QString &prompt, QString &text) override;
+    QString openFileName(const QString &title, const QString &filter,
+                         const QString &defaultExt, bool mustExist) override;
+    QString saveFileName(const QString &title, const QString &filter,
+                         const QString &defaultExt) override;
+    std::unique_ptr<WaitWindow> showWait(const QString &caption, const QString &text) override;
+    bool selectItems(const QString &title, const QStringList &available,
+                     QStringList &selected) override;
+    bool selectItemsWithPrompt(const QString &title, const QString &prompt,
+                               const QStringList &available, QStringList &selected) override;
+
+    static QMessageBox *createMessageBox(const QString &text, const QString &title,
+                                         MsgIcon icon, MsgButtons buttons, int defaultButton,
+                                         QWidget *parent = nullptr);
+    // The answer of a finished box: the clicked button, or the escape answer of its set.
+    static MsgAnswer answerOf(const QMessageBox &box, MsgButtons buttons);
+    static QInputDialog *createInputDialog(const QString &title, const QString &prompt,
+                                           const QString &text, QWidget *parent = nullptr);
+    static QFileDialog *createFileDialog(const QString &title, const QString &filter,
+                                         const QString &defaultExt,
+                                         QFileDialog::AcceptMode mode, bool mustExist,
+                                         QWidget *parent = nullptr);
+
+    // "CSV Files (*.csv)|*.csv|All Files (*.*)|*.*||" as Qt's name filters.
+    static QStringList qtNameFilters(const QString &filter);
+    // path with "." + defaultExt appended when its file name has no extension.
+    static QString withDefaultExtension(const QString &path, const QString &defaultExt);
+    // The window dialogs belong to: the modal window on show, else the active one.
+    static QWidget *dialogParent();
+
+private:
+    QString runFileDialog(QFileDialog *dialog, const QString &defaultExt);
+};
