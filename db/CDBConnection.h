@@ -6,6 +6,8 @@
 #include <memory>
 
 class EngineDatabase;
+class Recordset;
+class ValueConverter;
 
 // The one connection to the open database. Every statement of the program is sent
 // through it or through a Recordset made on it.
@@ -18,6 +20,8 @@ public:
 
     // "Error # %X\n" followed by the message of a known code.
     virtual QString interpretError(int32_t code) const;
+    // The same text without a connection object.
+    static QString errorMessage(int32_t code);
     bool isCreated() const { return true; }
     // Makes everything written so far reach the file (after bulk changes).
     virtual bool flushVolume();
@@ -49,8 +53,16 @@ public:
     void setRememberedQueryPassword(const QString &password);
 
     EngineDatabase *engine() const;
+    // The value conversions with this connection's Boolean texts.
+    const ValueConverter &converter() const;
 
 private:
+    friend class Recordset;
+    // Recordsets made on this connection; closed before the database closes, so that
+    // none keeps a cursor into a closed database.
+    void attach(Recordset *recordset);
+    void detach(Recordset *recordset);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

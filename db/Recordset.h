@@ -73,6 +73,10 @@ public:
     CDBConnection *connection() const;
 
 private:
+    friend class CDBConnection;
+    // Called when the connection goes away before this recordset.
+    void forgetConnection();
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };
