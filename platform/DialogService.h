@@ -11,6 +11,8 @@ enum class MsgIcon { None, Stop, Exclamation, Information, Question };
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 // The answers keep the platform's button identifiers.
 enum class MsgAnswer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+// Set: a new password typed twice; Verify: the password typed once.
+enum class PasswordMode { Set, Verify };
 
 // Every prompt of the program goes through this one service: the program installs the
 // Qt implementation, tests install a scripted one that checks each prompt and answers it.
@@ -46,6 +48,29 @@ public:
     {
         Q_UNUSED(prompt);
         return selectItems(title, available, selected);
+    }
+
+    // The input box with a drop-down of choices beside the text (the filter's "and" and
+    // "or"). choice holds the first choice on entry and the chosen one on OK; a service
+    // without the drop-down keeps it as it is.
+    virtual bool inputBoxWithChoice(const QString &title, const QString &prompt, QString &text,
+                                    const QStringList &choices, QString &choice)
+    {
+        Q_UNUSED(choices);
+        Q_UNUSED(choice);
+        return inputBox(title, prompt, text);
+    }
+
+    // The password window: masked fields, in set mode two of them and an "Un-mask password"
+    // box, in verify mode one and a "Remeber password for this session" box. On OK, entry
+    // (and in set mode confirmation) hold the typed texts and remember the box; the caller
+    // checks them and asks again when they do not do. False on Cancel.
+    virtual bool passwordBox(const QString &title, const QString &prompt, PasswordMode mode,
+                             QString &entry, QString &confirmation, bool &remember)
+    {
+        Q_UNUSED(title); Q_UNUSED(prompt); Q_UNUSED(mode);
+        Q_UNUSED(entry); Q_UNUSED(confirmation); Q_UNUSED(remember);
+        return false;
     }
 
     // The service in use; never null once the program or a test has installed one.

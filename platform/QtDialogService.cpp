@@ -1,9 +1,15 @@
 #include "QtDialogService.h"
 
+#include "PasswordDialog.h"
 #include "QtWaitWindow.h"
 #include "SelectionDialog.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -228,5 +234,58 @@ bool QtDialogService::selectItemsWithPrompt(const QString &title, const QString 
     if (dialog.exec() != QDialog::Accepted)
         return false;
     selected = dialog.selected();
+    return true;
+}
+
+QDialog *QtDialogService::createChoiceInputDialog(const QString &title, const QString &prompt,
+                                                  const QString &text, const QStringList &choices,
+                                                  const QString &choice, QWidget *parent)
+{
+    auto *dialog = new QDialog(parent);
+    dialog->setWindowTitle(title);
+    auto *edit = new QLineEdit(text, dialog);
+    edit->setObjectName(QStringLiteral("text"));
+    auto *combo = new QComboBox(dialog);
+    combo->setObjectName(QStringLiteral("choice"));
+    combo->addItems(choices);
+    if (choices.contains(choice))
+        combo->setCurrentText(choice);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    auto *grid = new QGridLayout(dialog);
+    grid->addWidget(new QLabel(prompt, dialog), 0, 0, 1, 2);
+    grid->addWidget(edit, 1, 0);
+    grid->addWidget(combo, 1, 1);
+    grid->addWidget(buttons, 2, 0, 1, 2);
+    edit->selectAll();
+    edit->setFocus();
+    return dialog;
+}
+
+bool QtDialogService::inputBoxWithChoice(const QString &title, const QString &prompt,
+                                         QString &text, const QStringList &choices,
+                                         QString &choice)
+{
+    std::unique_ptr<QDialog> dialog(
+        createChoiceInputDialog(title, prompt, text, choices, choice, dialogParent()));
+    if (dialog->exec() != QDialog::Accepted)
+        return false;
+    text = dialog->findChild<QLineEdit *>(QStringLiteral("text"))->text();
+    if (!choices.isEmpty())
+        choice = dialog->findChild<QComboBox *>(QStringLiteral("choice"))->currentText();
+    return true;
+}
+
+bool QtDialogService::passwordBox(const QString &title, const QString &prompt, PasswordMode mode,
+                                  QString &entry, QString &confirmation, bool &remember)
+{
+    PasswordDialog dialog(title, prompt, mode, dialogParent());
+    dialog.setRemember(remember);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    entry = dialog.entry();
+    confirmation = dialog.confirmation();
+    remember = dialog.remember();
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <QFileDialog>
 
+class QDialog;
 class QInputDialog;
 class QMessageBox;
 class QWidget;
@@ -25,12 +26,21 @@ public:
                      QStringList &selected) override;
     bool selectItemsWithPrompt(const QString &title, const QString &prompt,
                                const QStringList &available, QStringList &selected) override;
+    bool inputBoxWithChoice(const QString &title, const QString &prompt, QString &text,
+                            const QStringList &choices, QString &choice) override;
+    bool passwordBox(const QString &title, const QString &prompt, PasswordMode mode,
+                     QString &entry, QString &confirmation, bool &remember) override;
 
     static QMessageBox *createMessageBox(const QString &text, const QString &title,
                                          MsgIcon icon, MsgButtons buttons, int defaultButton,
                                          QWidget *parent = nullptr);
     // The answer of a finished box: the clicked button, or the escape answer of its set.
     static MsgAnswer answerOf(const QMessageBox &box, MsgButtons buttons);
+    // A dialog with the prompt, a line edit (object name "text") and a combo box of the
+    // choices (object name "choice") beside it.
+    static QDialog *createChoiceInputDialog(const QString &title, const QString &prompt,
+                                            const QString &text, const QStringList &choices,
+                                            const QString &choice, QWidget *parent = nullptr);
     static QInputDialog *createInputDialog(const QString &title, const QString &prompt,
                                            const QString &text, QWidget *parent = nullptr);
     static QFileDialog *createFileDialog(const QString &title, const QString &filter,

@@ -1,8 +1,12 @@
+#include "PasswordDialog.h"
 #include "QtDialogService.h"
 #include "QtWaitWindow.h"
 #include "SelectionDialog.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -291,4 +295,78 @@ TEST(QtDialogService, SelectionAnswerComesBackOnOkOnly)
     });
     EXPECT_FALSE(service.selectItems("Export", {"Orders", "Sums"}, chosen));
     EXPECT_EQ(chosen, (QStringList{"Orders", "Sums"}));
+}
+
+TEST(QtDialogService, InputWithChoiceReturnsTextAndChoice)
+{
+    std::unique_ptr<QDialog> dialog(QtDialogService::createChoiceInputDialog(
+        "Filter", "\"Price\" must be greater than:", "10", {"and", "or"}, "or"));
+    EXPECT_EQ(dialog->windowTitle(), "Filter");
+    EXPECT_EQ(dialog->findChild<QLineEdit *>("text")->text(), "10");
+    EXPECT_EQ(dialog->findChild<QComboBox *>("choice")->currentText(), "or");
+
+    QtDialogService service;
+    QString text = "10";
+    QString choice = "and";
+    onModal<QDialog>([](QDialog *d) {
+        d->findChild<QLineEdit *>("text")->setText("25");
+        d->findChild<QComboBox *>("choice")->setCurrentText("or");
+        d->accept();
+    });
+    EXPECT_TRUE(service.inputBoxWithChoice("Filter", "Value:", text, {"and", "or"}, choice));
+    EXPECT_EQ(text, "25");
+    EXPECT_EQ(choice, "or");
+
+    onModal<QDialog>([](QDialog *d) { d->reject(); });
+    EXPECT_FALSE(service.inputBoxWithChoice("Filter", "Value:", text, {"and", "or"}, choice));
+    EXPECT_EQ(text, "25");
+}
+
+TEST(QtDialogService, PasswordWindowMasksAndReturnsWhatWasTyped)
+{
+    PasswordDialog set("Password", "Enter a password in the first field below.", PasswordMode::Set);
+    ASSERT_NE(set.confirmationField(), nullptr);
+    EXPECT_EQ(set.entryField()->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(set.entryField()->styleSheet().contains("lineedit-password-character: 42"))
+        << "masked with *";
+    EXPECT_EQ(set.optionBox()->text(), "Un-mask password");
+    set.optionBox()->setChecked(true);
+    EXPECT_EQ(set.entryField()->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(set.confirmationField()->echoMode(), QLineEdit::Normal);
+    set.optionBox()->setChecked(false);
+    EXPECT_EQ(set.confirmationField()->echoMode(), QLineEdit::Password);
+
+    PasswordDialog verify("Password", "Enter the password.", PasswordMode::Verify);
+    EXPECT_EQ(verify.confirmationField(), nullptr);
+    EXPECT_EQ(verify.optionBox()->text(), "Remeber password for this session");
+
+    QtDialogService service;
+    QString entry, confirmation;
+    bool remember = false;
+    onModal<PasswordDialog>([](PasswordDialog *d) {
+        QTest::keyClicks(d->entryField(), "abc");
+        QTest::keyClicks(d->confirmationField(), "abd");
+        d->accept();
+    });
+    EXPECT_TRUE(service.passwordBox("Password", "Set it.", PasswordMode::Set, entry, confirmation, remember));
+    EXPECT_EQ(entry, "abc");
+    EXPECT_EQ(confirmation, "abd");
+    EXPECT_FALSE(remember);
+
+    remember = true;
+    onModal<PasswordDialog>([](PasswordDialog *d) {
+        EXPECT_TRUE(d->optionBox()->isChecked()) << "the box starts as the caller had it";
+        QTest::keyClicks(d->entryField(), "secret");
+        d->optionBox()->setChecked(false);
+        d->accept();
+    });
+    EXPECT_TRUE(service.passwordBox("Password", "Enter the password.", PasswordMode::Verify, entry,
+                                    confirmation, remember));
+    EXPECT_EQ(entry, "secret");
+    EXPECT_EQ(confirmation, "");
+    EXPECT_FALSE(remember);
+
+    onModal<PasswordDialog>([](PasswordDialog *d) { d->reject(); });
+    EXPECT_FALSE(service.passwordBox("Password", "Enter the password.", PasswordMode::Verify,
+                                     entry, confirmation, remember));
 }

@@ -126,3 +126,55 @@ TEST(ScriptedDialogService, NestedServicesRestoreThePreviousOne)
     }
     EXPECT_EQ(&DialogService::instance(), &outer);
 }
+
+TEST(ScriptedDialogService, PasswordAndChoiceAnswersAreRecorded)
+{
+    ScriptedDialogService dialogs;
+    dialogs.answerPassword("abc", "abc", true);
+    dialogs.answerPassword("pw", "", true);
+    dialogs.cancelPassword();
+    dialogs.answerInputWithChoice("25", "or");
+    dialogs.answerInput("30");
+
+    DialogService &service = DialogService::instance();
+    QString entry, confirmation;
+    bool remember = false;
+    EXPECT_TRUE(service.passwordBox("Password", "Set", PasswordMode::Set, entry, confirmation, remember));
+    EXPECT_EQ(entry, "abc");
+    EXPECT_EQ(confirmation, "abc");
+    EXPECT_FALSE(remember) << "set mode has no remember box";
+    EXPECT_TRUE(service.passwordBox("Password", "Enter the password.", PasswordMode::Verify, entry,
+                                    confirmation, remember));
+    EXPECT_EQ(entry, "pw");
+    EXPECT_TRUE(remember);
+    EXPECT_FALSE(service.passwordBox("Password", "Again", PasswordMode::Verify, entry, confirmation, remember));
+
+    QString text = "10";
+    QString choice = "and";
+    EXPECT_TRUE(service.inputBoxWithChoice("Filter", "Value:", text, {"and", "or"}, choice));
+    EXPECT_EQ(text, "25");
+    EXPECT_EQ(choice, "or");
+    EXPECT_TRUE(service.inputBoxWithChoice("Filter", "Value:", text, {"and", "or"}, choice));
+    EXPECT_EQ(text, "30");
+    EXPECT_EQ(choice, "or") << "a plain input answer keeps the choice";
+
+    const auto &p = dialogs.prompts();
+    ASSERT_EQ(p.size(), 5);
+    EXPECT_EQ(p[0].kind, Kind::Password);
+    EXPECT_EQ(p[0].passwordMode, PasswordMode::Set);
+    EXPECT_EQ(p[1].passwordMode, PasswordMode::Verify);
+    EXPECT_EQ(p[1].text, "Enter the password.");
+    EXPECT_EQ(p[3].kind, Kind::Input);
+    EXPECT_EQ(p[3].items, QStringList{"10"});
+    EXPECT_EQ(p[3].choices, (QStringList{"and", "or"}));
+
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedDialogService inner;
+            QString e;
+            QString c;
+            bool r = false;
+            inner.passwordBox("Password", "Enter the password.", PasswordMode::Verify, e, c, r);
+        },
+        "unexpected password window titled \"Password\"");
+}

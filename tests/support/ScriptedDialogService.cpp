@@ -47,6 +47,7 @@ const char *kindName(ScriptedDialogService::Kind kind)
     case ScriptedDialogService::Kind::SaveFile: return "save-file dialog";
     case ScriptedDialogService::Kind::Selection: return "selection dialog";
     case ScriptedDialogService::Kind::Wait: return "wait window";
+    case ScriptedDialogService::Kind::Password: return "password window";
     }
     return "?";
 }
@@ -211,5 +212,60 @@ bool ScriptedDialogService::selectItemsWithPrompt(const QString &title, const QS
     if (!takeAnswer(Kind::Selection, p, a) || !a.accepted)
         return false;
     selected = a.list;
+    return true;
+}
+
+void ScriptedDialogService::answerInputWithChoice(const QString &text, const QString &choice)
+{
+    Answer a{Kind::Input};
+    a.text = text;
+    a.choice = choice;
+    m_answers << a;
+}
+
+void ScriptedDialogService::answerPassword(const QString &entry, const QString &confirmation,
+                                           bool remember)
+{
+    Answer a{Kind::Password};
+    a.text = entry;
+    a.confirmation = confirmation;
+    a.remember = remember;
+    m_answers << a;
+}
+
+void ScriptedDialogService::cancelPassword()
+{
+    Answer a{Kind::Password};
+    a.accepted = false;
+    m_answers << a;
+}
+
+bool ScriptedDialogService::inputBoxWithChoice(const QString &title, const QString &prompt,
+                                               QString &text, const QStringList &choices,
+                                               QString &choice)
+{
+    Prompt p{Kind::Input, title, prompt, MsgIcon::None, MsgButtons::OkCancel, {}, {text}, {}};
+    p.choices = choices;
+    Answer a{Kind::Input};
+    if (!takeAnswer(Kind::Input, p, a) || !a.accepted)
+        return false;
+    text = a.text;
+    if (!a.choice.isEmpty())
+        choice = a.choice;
+    return true;
+}
+
+bool ScriptedDialogService::passwordBox(const QString &title, const QString &prompt,
+                                        PasswordMode mode, QString &entry,
+                                        QString &confirmation, bool &remember)
+{
+    Prompt p{Kind::Password, title, prompt, MsgIcon::None, MsgButtons::OkCancel, {}, {}, {}};
+    p.passwordMode = mode;
+    Answer a{Kind::Password};
+    if (!takeAnswer(Kind::Password, p, a) || !a.accepted)
+        return false;
+    entry = a.text;
+    confirmation = mode == PasswordMode::Set ? a.confirmation : QString();
+    remember = mode == PasswordMode::Verify && a.remember;
     return true;
 }

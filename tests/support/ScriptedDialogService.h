@@ -12,7 +12,7 @@
 // than the next queued answer, fails the running test.
 class ScriptedDialogService : public DialogService {
 public:
-    enum class Kind { Message, Input, OpenFile, SaveFile, Selection, Wait };
+    enum class Kind { Message, Input, OpenFile, SaveFile, Selection, Wait, Password };
 
     struct Prompt {
         Kind kind = Kind::Message;
@@ -21,8 +21,10 @@ public:
         MsgIcon icon = MsgIcon::None;
         MsgButtons buttons = MsgButtons::Ok;
         QString filter;         // file dialogs
-        QStringList items;      // selection: the available items
+        QStringList items;      // selection: the available items; input: the default text
         QStringList waitTexts;  // wait windows: every text shown, in order
+        QStringList choices = {};                       // input with a choice: the choices
+        PasswordMode passwordMode = PasswordMode::Verify; // password windows
     };
 
     // Installs itself as the service; the previous one comes back on destruction.
@@ -36,6 +38,12 @@ public:
     void answerFile(const QString &path);        // "" = Cancel; for open and save dialogs
     void answerSelection(const QStringList &selected);
     void cancelSelection();
+    // For an input box with a choice: OK with this text and this choice.
+    void answerInputWithChoice(const QString &text, const QString &choice);
+    // For the password window: OK with these texts and this state of its check box.
+    void answerPassword(const QString &entry, const QString &confirmation = QString(),
+                        bool remember = false);
+    void cancelPassword();
 
     const QList<Prompt> &prompts() const { return m_prompts; }
     // Message-box prompts only, in order, as "title|text".
@@ -56,6 +64,11 @@ public:
     // Recorded like selectItems, with the prompt as the prompt's text.
     bool selectItemsWithPrompt(const QString &title, const QString &prompt,
                                const QStringList &available, QStringList &selected) override;
+    // Recorded as an input box, with its choices.
+    bool inputBoxWithChoice(const QString &title, const QString &prompt, QString &text,
+                            const QStringList &choices, QString &choice) override;
+    bool passwordBox(const QString &title, const QString &prompt, PasswordMode mode,
+                     QString &entry, QString &confirmation, bool &remember) override;
 
 private:
     struct Answer {
@@ -65,6 +78,9 @@ private:
         bool accepted = true;
         QString text;
         QStringList list;
+        QString choice;       // input with a choice; empty keeps the caller's
+        QString confirmation; // password
+        bool remember = false;
     };
     bool takeAnswer(Kind kind, const Prompt &prompt, Answer &answer);
     static QString describe(const Prompt &prompt);
