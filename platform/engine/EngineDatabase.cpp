@@ -1,0 +1,405 @@
+#include "EngineDatabase.h"
+
+#include "EngineError.h"
+#include "EngineSession.h"
+#include "EngineTypes.h"
+#include "KeysetCursor.h"
+#include "SnapshotCursor.h"
+#include "SqlTranslator.h"
+#include "TableRebuilder.h"
+#include "TextCollation.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace {
+
+const int maxIndexAttempts = 100;
+// Marks files made by CREATE DATABASE ("DvNe").
+const int applicationId = 0x44764e65;
+
+QString q(const QString &name)
+{
+    return EngineTypes::quoted(name);
+}
+
+bool looksLikeDatabase(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    if (file.size() == 0)
+        return true;
+    return file.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+}
+
+struct EngineDatabase::Impl {
+    std::shared_ptr<EngineSession> session;
+    QString path;
+    QString lastMessage;
+    int bulkDepth = 0;
+
+    int32_t fail(int32_t code, const QString &message)
+    {
+        lastMessage = message;
+        return code;
+    }
+    int32_t result(int32_t code)
+    {
+        if (code && session)
+            lastMessage = session->lastMessage;
+        return code;
+    }
+    int32_t createDatabase(const QString &path);
+    int32_t run(const SqlStatement &st);
+    int32_t ddl(const SqlStatement &st);
+    int32_t createIndex(const SqlStatement &st);
+    int32_t renameTable(const SqlStatement &st);
+    int32_t renameColumn(const SqlStatement &st);
+    int32_t rebuild(const SqlStatement &st);
+};
+
+EngineDatabase::EngineDatabase()
+    : d(new Impl)
+{
+}
+
+EngineDatabase::~EngineDatabase()
+{
+    close();
+}
+
+int32_t EngineDatabase::open(const QString &path)
+{
+    close();
+    const QFileInfo info(path);
+    if (!info.exists())
+        return d->fail(EngineError::Fail, QStringLiteral("No such file: %1").arg(path));
+    if (!info.isFile())
+        return d->fail(EngineError::Fail, QStringLiteral("Not a file: %1").arg(path));
+    if (!looksLikeDatabase(path))
+        return d->fail(EngineError::Fail, QStringLiteral("Not a database file: %1").arg(path));
+
+    auto session = std::make_shared<EngineSession>();
+    session->readOnly = !info.isWritable();
+    const int flags = (session->readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    sqlite3 *db = nullptr;
+    const QByteArray file = QFile::encodeName(info.absoluteFilePath());
+    int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
+    session->db = db;
+    if (rc != SQLITE_OK) {
+        const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : "cannot open");
+        session->close();
+        return d->fail(EngineError::Fail, message);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    TextCollation::install(db);
+    // Reading the schema fails on a file that only looks like a database.
+    int32_t code = session->run(QStringLiteral("SELECT count(*) FROM main.sqlite_master"));
+    if (code) {
+        const QString message = session->lastMessage;
+        session->close();
+        return d->fail(EngineError::Fail, message);
+    }
+    session->run(QStringLiteral("PRAGMA temp_store = MEMORY; PRAGMA cache_size = -16384"));
+    code = session->refresh();
+    if (code) {
+        const QString message = session->lastMessage;
+        session->close();
+        return d->fail(EngineError::Fail, message);
+    }
+    d->session = session;
+    d->path = path;
+    d->lastMessage.clear();
+    return EngineError::Ok;
+}
+
+void EngineDatabase::close()
+{
+    if (d->session) {
+        if (d->bulkDepth > 0)
+            d->session->run(QStringLiteral("COMMIT"));
+        d->session->close();
+    }
+    d->bulkDepth = 0;
+    d->session.reset();
+    d->path.clear();
+}
+
+bool EngineDatabase::isOpen() const
+{
+    return d->session && d->session->isOpen();
+}
+
+QString EngineDatabase::path() const
+{
+    return d->path;
+}
+
+QString EngineDatabase::lastMessage() const
+{
+    return d->lastMessage;
+}
+
+int32_t EngineDatabase::execute(const QString &sql)
+{
+    static const EngineSchema noSchema;
+    SqlTranslator translator(isOpen() ? d->session->schema : noSchema);
+    const SqlStatement st = translator.translate(sql);
+    if (st.code)
+        return d->fail(st.code, st.message);
+    if (st.kind == SqlStatement::CreateDatabase)
+        return d->createDatabase(st.path);
+    if (!isOpen())
+        return d->fail(EngineError::Fail, QStringLiteral("No database is open"));
+    d->lastMessage.clear();
+    return d->run(st);
+}
+
+std::unique_ptr<EngineCursor> EngineDatabase::openCursor(const QString &sql, int32_t *code)
+{
+    int32_t ignored = 0;
+    if (!code)
+        code = &ignored;
+    if (!isOpen()) {
+        *code = d->fail(EngineError::Fail, QStringLiteral("No database is open"));
+        return nullptr;
+    }
+    SqlTranslator translator(d->session->schema);
+    const SqlStatement st = translator.translate(sql);
+    if (st.code) {
+        *code = d->fail(st.code, st.message);
+        return nullptr;
+    }
+    if (st.kind != SqlStatement::Select) {
+        // Like the device engine, a statement without rows runs and gives no cursor.
+        *code = execute(sql);
+        return nullptr;
+    }
+    std::unique_ptr<EngineCursor> cursor = st.updatable ? KeysetCursor::open(d->session, st, code)
+                                                        : SnapshotCursor::open(d->session, st.sql, code);
+    d->result(*code);
+    return cursor;
+}
+
+int32_t EngineDatabase::beginBulk()
+{
+    if (!isOpen())
+        return d->fail(EngineError::Fail, QStringLiteral("No database is open"));
+    if (d->bulkDepth == 0) {
+        const int32_t code = d->session->run(QStringLiteral("BEGIN"));
+        if (code)
+            return d->result(code);
+    }
+    ++d->bulkDepth;
+    return EngineError::Ok;
+}
+
+int32_t EngineDatabase::commitBulk()
+{
+    if (!isOpen() || d->bulkDepth == 0)
+        return EngineError::Ok;
+    if (--d->bulkDepth > 0)
+        return EngineError::Ok;
+    return d->result(d->session->run(QStringLiteral("COMMIT")));
+}
+
+void EngineDatabase::rollbackBulk()
+{
+    if (!isOpen() || d->bulkDepth == 0)
+        return;
+    d->bulkDepth = 0;
+    d->session->run(QStringLiteral("ROLLBACK"));
+    d->session->refresh();
+}
+
+int32_t EngineDatabase::flush()
+{
+    if (!isOpen())
+        return EngineError::Ok;
+    if (d->bulkDepth > 0) {
+        d->bulkDepth = 0;
+        const int32_t code = d->session->run(QStringLiteral("COMMIT"));
+        if (code)
+            return d->result(code);
+    }
+    if (d->session->readOnly)
+        return EngineError::Ok;
+    return d->result(d->session->run(QStringLiteral("PRAGMA main.wal_checkpoint(TRUNCATE)")));
+}
+
+int32_t EngineDatabase::Impl::createDatabase(const QString &file)
+{
+    const QFileInfo info(file);
+    if (info.exists())
+        return fail(EngineError::Fail, QStringLiteral("The file exists: %1").arg(file));
+    sqlite3 *db = nullptr;
+    const QByteArray name = QFile::encodeName(info.absoluteFilePath());
+    int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, QStringLiteral("PRAGMA application_id = %1").arg(applicationId).toUtf8().constData(),
+                          nullptr, nullptr, nullptr);
+    const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : "cannot create");
+    sqlite3_close(db);
+    if (rc != SQLITE_OK) {
+        QFile::remove(file);
+        return fail(EngineError::Fail, message);
+    }
+    return EngineError::Ok;
+}
+
+int32_t EngineDatabase::Impl::run(const SqlStatement &st)
+{
+    switch (st.kind) {
+    case SqlStatement::Select:
+    case SqlStatement::Insert:
+    case SqlStatement::Update:
+    case SqlStatement::Delete:
+        return result(session->run(st.sql));
+    default:
+        break;
+    }
+    if (session->readOnly)
+        return fail(EngineError::AccessDenied, QStringLiteral("The database is read-only"));
+    const int32_t code = ddl(st);
+    // The schema and catalogue follow every DDL statement, failed or not.
+    session->refresh();
+    return code ? (lastMessage.isEmpty() ? result(code) : code) : code;
+}
+
+int32_t EngineDatabase::Impl::ddl(const SqlStatement &st)
+{
+    switch (st.kind) {
+    case SqlStatement::CreateTable:
+    case SqlStatement::DropTable:
+    case SqlStatement::DropIndex:
+        return result(session->run(st.sql));
+    case SqlStatement::CreateIndex:
+        return createIndex(st);
+    case SqlStatement::RenameTable:
+        return renameTable(st);
+    case SqlStatement::RenameColumn:
+        return renameColumn(st);
+    case SqlStatement::AddColumn:
+        if (st.before.isEmpty()) {
+            return result(session->run(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3%4")
+                                           .arg(q(st.table), q(st.column.name), st.column.declaredType,
+                                                EngineTypes::checkClause(q(st.column.name), st.column.type,
+                                                                         st.column.size))));
+        }
+        return rebuild(st);
+    case SqlStatement::DropColumn:
+    case SqlStatement::MoveColumn:
+        return rebuild(st);
+    default:
+        return fail(EngineError::Syntax, QStringLiteral("Not a statement"));
+    }
+}
+
+int32_t EngineDatabase::Impl::createIndex(const SqlStatement &st)
+{
+    // SQLite index names are unique over the file, the dialect's only within a table.
+    QString sqliteName = st.table + QLatin1Char('.') + st.name;
+    for (int i = 2; i < maxIndexAttempts; ++i) {
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(session->db, "SELECT 1 FROM main.sqlite_master WHERE name = ?1 COLLATE NOCASE", -1,
+                           &stmt, nullptr);
+        const QByteArray utf8 = sqliteName.toUtf8();
+        sqlite3_bind_text(stmt, 1, utf8.constData(), -1, SQLITE_TRANSIENT);
+        const bool taken = sqlite3_step(stmt) == SQLITE_ROW;
+        sqlite3_finalize(stmt);
+        if (!taken)
+            break;
+        sqliteName = st.table + QLatin1Char('~') + QString::number(i) + QLatin1Char('.') + st.name;
+    }
+    QString key = q(st.column.name);
+    if (EngineTypes::isText(st.column.type))
+        key += QStringLiteral(" COLLATE ") + SqlTranslator::collation();
+    if (st.descending)
+        key += QStringLiteral(" DESC");
+    return result(session->run(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                                   .arg(st.unique ? QStringLiteral("UNIQUE ") : QString(), q(sqliteName),
+                                        q(st.table), key)));
+}
+
+int32_t EngineDatabase::Impl::renameTable(const SqlStatement &st)
+{
+    if (st.table == st.newName)
+        return EngineError::Ok;
+    int32_t code = 0;
+    if (st.table.compare(st.newName, Qt::CaseInsensitive) == 0) {
+        // SQLite refuses a rename that only changes case; go through a temporary name.
+        const QString temp = QStringLiteral("dv_rename_") + st.table;
+        code = session->run(QStringLiteral("SAVEPOINT dv_rename; ALTER TABLE %1 RENAME TO %2; "
+                                           "ALTER TABLE %2 RENAME TO %3; RELEASE dv_rename")
+                                .arg(q(st.table), q(temp), q(st.newName)));
+        if (code)
+            session->run(QStringLiteral("ROLLBACK TO dv_rename; RELEASE dv_rename"));
+    } else {
+        code = session->run(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(q(st.table), q(st.newName)));
+    }
+    if (code)
+        return result(code);
+    session->schema.renameId(st.table, st.newName);
+    return EngineError::Ok;
+}
+
+int32_t EngineDatabase::Impl::renameColumn(const SqlStatement &st)
+{
+    if (st.name == st.newName)
+        return EngineError::Ok;
+    if (st.name.compare(st.newName, Qt::CaseInsensitive) == 0) {
+        const QString temp = QStringLiteral("dv_rename_") + st.name;
+        const int32_t code = session->run(
+            QStringLiteral("SAVEPOINT dv_rename; ALTER TABLE %1 RENAME COLUMN %2 TO %3; "
+                           "ALTER TABLE %1 RENAME COLUMN %3 TO %4; RELEASE dv_rename")
+                .arg(q(st.table), q(st.name), q(temp), q(st.newName)));
+        if (code)
+            session->run(QStringLiteral("ROLLBACK TO dv_rename; RELEASE dv_rename"));
+        return result(code);
+    }
+    return result(session->run(
+        QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3").arg(q(st.table), q(st.name), q(st.newName))));
+}
+
+int32_t EngineDatabase::Impl::rebuild(const SqlStatement &st)
+{
+    const EngineTable *table = session->schema.table(st.table);
+    if (!table)
+        return fail(EngineError::NoSuchTable, QStringLiteral("No table %1").arg(st.table));
+    TableRebuilder rebuilder(*session, *table);
+    QVector<TableRebuilder::Column> columns = rebuilder.currentColumns();
+    auto find = [&](const QString &name) {
+        for (int i = 0; i < columns.size(); ++i) {
+            if (columns.at(i).def.name.compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        }
+        return -1;
+    };
+    TableRebuilder::Column moved;
+    if (st.kind == SqlStatement::AddColumn) {
+        moved = TableRebuilder::Column{st.column, QString()};
+    } else {
+        const int from = find(st.name);
+        if (from < 0)
+            return fail(EngineError::NoSuchColumn, QStringLiteral("No field %1").arg(st.name));
+        moved = columns.takeAt(from);
+        if (st.kind == SqlStatement::DropColumn)
+            return result(rebuilder.rebuild(columns));
+    }
+    const QVector<TableRebuilder::Column> before = rebuilder.currentColumns();
+    const int to = st.before.isEmpty() ? columns.size() : find(st.before);
+    if (to < 0) // MOVE f BEFORE f: nothing moves
+        return EngineError::Ok;
+    columns.insert(to, moved);
+    bool same = columns.size() == before.size();
+    for (int i = 0; same && i < columns.size(); ++i)
+        same = columns.at(i).def.name == before.at(i).def.name;
+    if (same)
+        return EngineError::Ok;
+    return result(rebuilder.rebuild(columns));
+}

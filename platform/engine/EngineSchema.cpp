@@ -1,0 +1,223 @@
+#include "EngineSchema.h"
+
+#include "EngineTypes.h"
+
+#include <sqlite3.h>
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+QString columnText(sqlite3_stmt *stmt, int col)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, col));
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+EngineColumn makeColumn(const char *name, int type, int size, const char *declared)
+{
+    EngineColumn c;
+    c.name = QString::fromLatin1(name);
+    c.type = type;
+    c.size = size;
+    c.declaredType = QString::fromLatin1(declared);
+    return c;
+}
+
+}
+
+int EngineTable::columnIndex(const QString &wanted) const
+{
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns.at(i).name.compare(wanted, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+const EngineColumn *EngineTable::column(const QString &wanted) const
+{
+    const int i = columnIndex(wanted);
+    return i < 0 ? nullptr : &columns.at(i);
+}
+
+const EngineIndex *EngineTable::index(const QString &wanted) const
+{
+    for (const EngineIndex &i : indexes) {
+        if (i.name.compare(wanted, Qt::CaseInsensitive) == 0)
+            return &i;
+    }
+    return nullptr;
+}
+
+EngineSchema::EngineSchema()
+{
+    addCatalogue();
+}
+
+void EngineSchema::clear()
+{
+    m_tables.clear();
+    m_byName.clear();
+    m_ids.clear();
+    m_nextId = 1;
+    addCatalogue();
+}
+
+void EngineSchema::renameId(const QString &from, const QString &to)
+{
+    const qint64 id = m_ids.take(from.toLower());
+    if (id)
+        m_ids.insert(to.toLower(), id);
+}
+
+QString EngineSchema::dialectIndexName(const QString &sqliteName)
+{
+    const int dot = sqliteName.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? sqliteName : sqliteName.mid(dot + 1);
+}
+
+bool EngineSchema::load(sqlite3 *db)
+{
+    QVector<EngineTable> tables;
+    sqlite3_stmt *list = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT name, type FROM main.sqlite_master WHERE type IN ('table','view') "
+                           "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid",
+                           -1, &list, nullptr)
+        != SQLITE_OK) {
+        sqlite3_finalize(list);
+        return false;
+    }
+    while (sqlite3_step(list) == SQLITE_ROW) {
+        EngineTable t;
+        t.name = columnText(list, 0);
+        t.isView = columnText(list, 1) == QLatin1String("view");
+        tables.append(t);
+    }
+    sqlite3_finalize(list);
+
+    for (EngineTable &t : tables) {
+        sqlite3_stmt *info = nullptr;
+        const QByteArray sql = "SELECT name, type FROM pragma_table_info(?1)";
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &info, nullptr) == SQLITE_OK) {
+            const QByteArray name = t.name.toUtf8();
+            sqlite3_bind_text(info, 1, name.constData(), -1, SQLITE_TRANSIENT);
+            while (sqlite3_step(info) == SQLITE_ROW) {
+                EngineColumn c;
+                c.name = columnText(info, 0);
+                c.declaredType = columnText(info, 1);
+                EngineTypes::mapDeclaredType(c.declaredType, &c.type, &c.size);
+                t.columns.append(c);
+            }
+        }
+        sqlite3_finalize(info);
+        if (t.isView)
+            continue;
+        sqlite3_stmt *idx = nullptr;
+        const char *idxSql =
+            "SELECT il.name, ix.name, ix.desc FROM pragma_index_list(?1) AS il, "
+            "pragma_index_xinfo(il.name) AS ix WHERE il.origin = 'c' AND ix.key = 1 "
+            "AND ix.cid >= 0 ORDER BY il.seq DESC, ix.seqno";
+        if (sqlite3_prepare_v2(db, idxSql, -1, &idx, nullptr) == SQLITE_OK) {
+            const QByteArray name = t.name.toUtf8();
+            sqlite3_bind_text(idx, 1, name.constData(), -1, SQLITE_TRANSIENT);
+            while (sqlite3_step(idx) == SQLITE_ROW) {
+                EngineIndex i;
+                i.sqliteName = columnText(idx, 0);
+                i.name = dialectIndexName(i.sqliteName);
+                i.column = columnText(idx, 1);
+                i.descending = sqlite3_column_int(idx, 2) != 0;
+                t.indexes.append(i);
+            }
+        }
+        sqlite3_finalize(idx);
+    }
+
+    QHash<QString, qint64> ids;
+    for (EngineTable &t : tables) {
+        const QString key = t.name.toLower();
+        qint64 id = m_ids.value(key);
+        if (!id)
+            id = m_nextId++;
+        t.id = id;
+        ids.insert(key, id);
+    }
+    std::stable_sort(tables.begin(), tables.end(),
+                     [](const EngineTable &a, const EngineTable &b) { return a.id < b.id; });
+    m_ids = ids;
+    m_tables = tables;
+    m_byName.clear();
+    for (int i = 0; i < m_tables.size(); ++i)
+        m_byName.insert(m_tables.at(i).name.toLower(), i);
+    addCatalogue();
+    return true;
+}
+
+void EngineSchema::setTables(const QVector<EngineTable> &tables)
+{
+    m_tables = tables;
+    m_byName.clear();
+    for (int i = 0; i < m_tables.size(); ++i) {
+        if (!m_tables[i].id)
+            m_tables[i].id = m_nextId++;
+        m_byName.insert(m_tables.at(i).name.toLower(), i);
+    }
+    addCatalogue();
+}
+
+void EngineSchema::addCatalogue()
+{
+    using T = EngineTypes;
+    EngineTable tables;
+    tables.name = QStringLiteral("MSysTables");
+    tables.isCatalogue = true;
+    tables.columns = {makeColumn("TableName", T::VarChar, 255, "varchar(255)"),
+                      makeColumn("TableID", T::Integer, 4, "int")};
+    EngineTable fields;
+    fields.name = QStringLiteral("MSysFields");
+    fields.isCatalogue = true;
+    fields.columns = {makeColumn("TableID", T::Integer, 4, "int"),
+                      makeColumn("FieldName", T::VarChar, 255, "varchar(255)"),
+                      makeColumn("FieldID", T::Integer, 4, "int"),
+                      makeColumn("FieldType", T::Integer, 4, "int"),
+                      makeColumn("FieldSize", T::Integer, 4, "int")};
+    EngineTable indexes;
+    indexes.name = QStringLiteral("MSysIndexes");
+    indexes.isCatalogue = true;
+    indexes.columns = {makeColumn("TableID", T::Integer, 4, "int"),
+                       makeColumn("FieldID", T::Integer, 4, "int"),
+                       makeColumn("IndexName", T::VarChar, 255, "varchar(255)"),
+                       makeColumn("IndexFlags", T::Integer, 4, "int")};
+    static const QStringList names = {QStringLiteral("msystables"), QStringLiteral("msysfields"),
+                                      QStringLiteral("msysindexes")};
+    m_tables.erase(std::remove_if(m_tables.begin(), m_tables.end(),
+                                  [](const EngineTable &t) {
+                                      return t.isCatalogue || names.contains(t.name.toLower());
+                                  }),
+                   m_tables.end());
+    m_tables.append(tables);
+    m_tables.append(fields);
+    m_tables.append(indexes);
+    m_byName.clear();
+    for (int i = 0; i < m_tables.size(); ++i)
+        m_byName.insert(m_tables.at(i).name.toLower(), i);
+}
+
+const EngineTable *EngineSchema::table(const QString &name) const
+{
+    const auto it = m_byName.constFind(name.toLower());
+    return it == m_byName.constEnd() ? nullptr : &m_tables.at(it.value());
+}
+
+QVector<const EngineTable *> EngineSchema::userTables() const
+{
+    QVector<const EngineTable *> out;
+    for (const EngineTable &t : m_tables) {
+        if (!t.isView && !t.isCatalogue)
+            out.append(&t);
+    }
+    return out;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QVector>
+
+struct sqlite3;
+
+struct EngineColumn {
+    QString name;
+    QString declaredType;
+    int type = 0;
+    int size = 0;
+};
+
+struct EngineIndex {
+    QString sqliteName; // the name inside SQLite: unique over the file
+    QString name;       // the name the dialect uses: unique within its table
+    QString column;
+    bool descending = false;
+};
+
+struct EngineTable {
+    QString name;
+    qint64 id = 0;
+    bool isView = false;
+    bool isCatalogue = false;
+    QVector<EngineColumn> columns;
+    QVector<EngineIndex> indexes;
+
+    int columnIndex(const QString &name) const;
+    const EngineColumn *column(const QString &name) const;
+    const EngineIndex *index(const QString &name) const;
+};
+
+// What the engine knows of a database's tables: read from SQLite after every change,
+// plus the three catalogue tables. Table ids live as long as the schema object and
+// survive renames and rebuilds.
+class EngineSchema {
+public:
+    EngineSchema();
+
+    // Re-reads the tables, columns and indexes of the main database.
+    bool load(sqlite3 *db);
+    void clear();
+    // Keeps a table's id across a rename.
+    void renameId(const QString &from, const QString &to);
+
+    const EngineTable *table(const QString &name) const;
+    // User tables in catalogue order (by id), without views and catalogue tables.
+    QVector<const EngineTable *> userTables() const;
+    // For tests and the fuzzer: a schema from given tables.
+    void setTables(const QVector<EngineTable> &tables);
+
+    // The dialect index name of an SQLite index name ("table.index" or a plain name).
+    static QString dialectIndexName(const QString &sqliteName);
+
+private:
+    void addCatalogue();
+    QVector<EngineTable> m_tables;
+    QHash<QString, int> m_byName; // lower-case name -> position in m_tables
+    QHash<QString, qint64> m_ids; // lower-case name -> id
+    qint64 m_nextId = 1;
+};

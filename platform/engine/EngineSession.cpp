@@ -1,0 +1,182 @@
+#include "EngineSession.h"
+
+#include "EngineCatalogue.h"
+#include "EngineError.h"
+#include "EngineTypes.h"
+
+#include <sqlite3.h>
+
+EngineSession::~EngineSession()
+{
+    close();
+}
+
+void EngineSession::close()
+{
+    if (db)
+        sqlite3_close_v2(db);
+    db = nullptr;
+    schema.clear();
+}
+
+int32_t EngineSession::run(const QString &sql)
+{
+    if (!db)
+        return EngineError::Fail;
+    const QByteArray utf8 = sql.toUtf8();
+    const char *tail = utf8.constData();
+    while (tail && *tail) {
+        sqlite3_stmt *stmt = nullptr;
+        int rc = sqlite3_prepare_v2(db, tail, -1, &stmt, &tail);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            return codeFor(rc);
+        }
+        if (!stmt)
+            break;
+        do {
+            rc = sqlite3_step(stmt);
+        } while (rc == SQLITE_ROW);
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE)
+            return codeFor(rc);
+    }
+    return EngineError::Ok;
+}
+
+int32_t EngineSession::codeFor(int rc)
+{
+    if (rc == SQLITE_OK || rc == SQLITE_DONE || rc == SQLITE_ROW)
+        return EngineError::Ok;
+    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+    lastMessage = message;
+    const int extended = db ? sqlite3_extended_errcode(db) : rc;
+    switch (rc & 0xff) {
+    case SQLITE_NOMEM:
+    case SQLITE_FULL:
+        return EngineError::OutOfMemory;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return EngineError::AccessDenied;
+    case SQLITE_CONSTRAINT:
+        if (extended == SQLITE_CONSTRAINT_CHECK)
+            return EngineTypes::checkFailureCode(message);
+        return EngineError::CannotStore;
+    case SQLITE_TOOBIG:
+        return EngineError::TooLong;
+    case SQLITE_MISMATCH:
+        return EngineError::TypeConversion;
+    case SQLITE_ERROR:
+        break;
+    default:
+        return EngineError::Fail;
+    }
+    if (message.startsWith(QLatin1String("no such table")))
+        return EngineError::NoSuchTable;
+    if (message.startsWith(QLatin1String("no such column")))
+        return EngineError::NoSuchColumn;
+    if (message.startsWith(QLatin1String("no such index")))
+        return EngineError::NoSuchIndex;
+    if (message.startsWith(QLatin1String("index")) && message.contains(QLatin1String("already exists")))
+        return EngineError::IndexExists;
+    if (message.contains(QLatin1String("already exists")))
+        return EngineError::TableExists;
+    if (message.startsWith(QLatin1String("duplicate column")))
+        return EngineError::DuplicateField;
+    if (message.startsWith(QLatin1String("too many columns")))
+        return EngineError::TooManyColumns;
+    return EngineError::Syntax;
+}
+
+int32_t EngineSession::refresh()
+{
+    if (!db)
+        return EngineError::Fail;
+    if (!schema.load(db))
+        return codeFor(sqlite3_errcode(db));
+    return EngineCatalogue::rebuild(*this);
+}
+
+QVariant EngineSession::columnValue(sqlite3_stmt *stmt, int col, int type)
+{
+    const int storage = sqlite3_column_type(stmt, col);
+    if (storage == SQLITE_NULL)
+        return QVariant();
+    switch (type) {
+    case EngineTypes::SmallInt:
+    case EngineTypes::Integer:
+        if (storage == SQLITE_INTEGER)
+            return qlonglong(sqlite3_column_int64(stmt, col));
+        if (storage == SQLITE_FLOAT)
+            return sqlite3_column_double(stmt, col);
+        break;
+    case EngineTypes::Bit:
+        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
+            return qlonglong(sqlite3_column_double(stmt, col) != 0 ? -1 : 0);
+        break;
+    case EngineTypes::Double:
+        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
+            return sqlite3_column_double(stmt, col);
+        break;
+    case EngineTypes::DateTime:
+        if (storage == SQLITE_TEXT) {
+            const QString text = QString::fromUtf8(
+                reinterpret_cast<const char *>(sqlite3_column_text(stmt, col)), sqlite3_column_bytes(stmt, col));
+            const QDateTime dt = EngineTypes::fromIsoText(text);
+            if (dt.isValid())
+                return dt;
+            return text;
+        }
+        break;
+    case EngineTypes::VarBinary:
+    case EngineTypes::LongVarBinary:
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, col)),
+                          sqlite3_column_bytes(stmt, col));
+    default:
+        break;
+    }
+    switch (storage) {
+    case SQLITE_INTEGER:
+        if (type == EngineTypes::VarChar || type == EngineTypes::Text)
+            break;
+        return qlonglong(sqlite3_column_int64(stmt, col));
+    case SQLITE_FLOAT:
+        if (type == EngineTypes::VarChar || type == EngineTypes::Text)
+            break;
+        return sqlite3_column_double(stmt, col);
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, col)),
+                          sqlite3_column_bytes(stmt, col));
+    default:
+        break;
+    }
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, col)),
+                             sqlite3_column_bytes(stmt, col));
+}
+
+void EngineSession::bindValue(sqlite3_stmt *stmt, int index, const QVariant &stored)
+{
+    switch (stored.typeId()) {
+    case QMetaType::UnknownType:
+        sqlite3_bind_null(stmt, index);
+        break;
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        sqlite3_bind_int64(stmt, index, stored.toLongLong());
+        break;
+    case QMetaType::Double:
+        sqlite3_bind_double(stmt, index, stored.toDouble());
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = stored.toByteArray();
+        sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: {
+        const QByteArray utf8 = stored.toString().toUtf8();
+        sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}

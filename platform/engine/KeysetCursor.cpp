@@ -1,0 +1,391 @@
+#include "KeysetCursor.h"
+
+#include "EngineError.h"
+#include "EngineSession.h"
+#include "EngineTypes.h"
+#include "SqlStatement.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace {
+
+QString q(const QString &name)
+{
+    return EngineTypes::quoted(name);
+}
+
+// What a stored value looks like to the cursor's user.
+QVariant fromStored(const QVariant &stored, int type)
+{
+    if (!stored.isValid())
+        return stored;
+    if (type == EngineTypes::DateTime && stored.typeId() == QMetaType::QString) {
+        const QDateTime dt = EngineTypes::fromIsoText(stored.toString());
+        return dt.isValid() ? QVariant(dt) : stored;
+    }
+    return stored;
+}
+
+}
+
+KeysetCursor::KeysetCursor(const std::shared_ptr<EngineSession> &session)
+    : m_session(session)
+{
+}
+
+KeysetCursor::~KeysetCursor()
+{
+    sqlite3_finalize(m_fetch);
+    for (sqlite3_stmt *s : std::as_const(m_statements))
+        sqlite3_finalize(s);
+}
+
+std::unique_ptr<EngineCursor> KeysetCursor::open(const std::shared_ptr<EngineSession> &session,
+                                                 const SqlStatement &st, int32_t *code)
+{
+    std::unique_ptr<KeysetCursor> c(new KeysetCursor(session));
+    const EngineTable *table = session->schema.table(st.table);
+    if (!table) {
+        *code = EngineError::NoSuchTable;
+        return nullptr;
+    }
+    c->m_table = table->name;
+    QStringList columns;
+    for (const QString &name : st.fields) {
+        const EngineColumn *col = table->column(name);
+        if (!col) {
+            *code = EngineError::NoSuchColumn;
+            return nullptr;
+        }
+        c->m_fields.append(EngineField{col->name, col->type, col->size});
+        columns.append(q(col->name));
+    }
+
+    sqlite3_stmt *keys = nullptr;
+    const QByteArray keySql = st.keySql.toUtf8();
+    int rc = sqlite3_prepare_v2(session->db, keySql.constData(), -1, &keys, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(keys);
+        *code = session->codeFor(rc);
+        return nullptr;
+    }
+    while ((rc = sqlite3_step(keys)) == SQLITE_ROW)
+        c->m_keys.push_back(sqlite3_column_int64(keys, 0));
+    sqlite3_finalize(keys);
+    if (rc != SQLITE_DONE) {
+        *code = session->codeFor(rc);
+        return nullptr;
+    }
+    c->m_keys.shrink_to_fit();
+
+    const QByteArray fetchSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1")
+                                    .arg(columns.join(QLatin1String(", ")), q(table->name))
+                                    .toUtf8();
+    rc = sqlite3_prepare_v2(session->db, fetchSql.constData(), -1, &c->m_fetch, nullptr);
+    if (rc != SQLITE_OK) {
+        *code = session->codeFor(rc);
+        return nullptr;
+    }
+    *code = EngineError::Ok;
+    return c;
+}
+
+int KeysetCursor::recordCount() const
+{
+    return int(m_keys.size());
+}
+
+int KeysetCursor::fieldCount() const
+{
+    return m_fields.size();
+}
+
+const EngineField &KeysetCursor::field(int index) const
+{
+    static const EngineField none;
+    return index >= 0 && index < m_fields.size() ? m_fields.at(index) : none;
+}
+
+bool KeysetCursor::isBof() const
+{
+    return m_pos < 0 || m_keys.empty();
+}
+
+bool KeysetCursor::isEof() const
+{
+    return m_pos >= recordCount() || m_keys.empty();
+}
+
+bool KeysetCursor::onRow() const
+{
+    return m_pos >= 0 && m_pos < recordCount() && !m_onDeleted;
+}
+
+// Leaving a row with an edit pending saves it first, as the device engine does.
+bool KeysetCursor::leaveRow()
+{
+    if (m_edit != None && update() != EngineError::Ok)
+        cancelUpdate();
+    const bool wasDeleted = m_onDeleted;
+    m_onDeleted = false;
+    return wasDeleted;
+}
+
+bool KeysetCursor::moveFirst()
+{
+    leaveRow();
+    m_pos = 0;
+    return !m_keys.empty();
+}
+
+bool KeysetCursor::moveLast()
+{
+    leaveRow();
+    m_pos = m_keys.empty() ? 0 : recordCount() - 1;
+    return !m_keys.empty();
+}
+
+bool KeysetCursor::moveNext()
+{
+    // After a delete the position already shows the row that followed.
+    if (!leaveRow() && m_pos < recordCount())
+        ++m_pos;
+    return m_pos >= 0 && m_pos < recordCount();
+}
+
+bool KeysetCursor::movePrevious()
+{
+    leaveRow();
+    if (m_pos >= 0)
+        --m_pos;
+    return m_pos >= 0 && m_pos < recordCount();
+}
+
+bool KeysetCursor::moveTo(int row)
+{
+    if (row < 0 || row >= recordCount())
+        return false;
+    leaveRow();
+    m_pos = row;
+    return true;
+}
+
+bool KeysetCursor::loadPage(int row)
+{
+    if (!m_session->isOpen() || !m_fetch)
+        return false;
+    const int start = row - row % pageSize;
+    const int end = std::min(recordCount(), start + pageSize);
+    m_page.clear();
+    m_page.reserve(end - start);
+    for (int i = start; i < end; ++i) {
+        QVector<QVariant> values(m_fields.size());
+        sqlite3_bind_int64(m_fetch, 1, m_keys[size_t(i)]);
+        if (sqlite3_step(m_fetch) == SQLITE_ROW) {
+            for (int f = 0; f < m_fields.size(); ++f)
+                values[f] = EngineSession::columnValue(m_fetch, f, m_fields.at(f).type);
+        }
+        sqlite3_reset(m_fetch);
+        m_page.append(values);
+    }
+    m_pageStart = start;
+    return true;
+}
+
+const QVector<QVariant> *KeysetCursor::row(int index)
+{
+    if (index < 0 || index >= recordCount())
+        return nullptr;
+    if (m_pageStart < 0 || index < m_pageStart || index >= m_pageStart + m_page.size()) {
+        if (!loadPage(index))
+            return nullptr;
+    }
+    return &m_page.at(index - m_pageStart);
+}
+
+QVariant KeysetCursor::value(int index)
+{
+    if (index < 0 || index >= m_fields.size())
+        return QVariant();
+    if (m_edit != None)
+        return fromStored(m_editValues.at(index), m_fields.at(index).type);
+    if (!onRow())
+        return QVariant();
+    const QVector<QVariant> *values = row(m_pos);
+    return values ? values->at(index) : QVariant();
+}
+
+qint64 KeysetCursor::bookmark() const
+{
+    return onRow() ? m_keys[size_t(m_pos)] : 0;
+}
+
+bool KeysetCursor::moveToBookmark(qint64 bookmark)
+{
+    const auto it = std::find(m_keys.begin(), m_keys.end(), bookmark);
+    if (it == m_keys.end())
+        return false;
+    return moveTo(int(it - m_keys.begin()));
+}
+
+int32_t KeysetCursor::addNew()
+{
+    if (m_edit != None) {
+        const int32_t code = update();
+        if (code)
+            return code;
+    }
+    m_edit = Adding;
+    m_editValues = QVector<QVariant>(m_fields.size());
+    m_dirty = QVector<bool>(m_fields.size(), false);
+    return EngineError::Ok;
+}
+
+int32_t KeysetCursor::setValue(int index, const QVariant &value)
+{
+    if (index < 0 || index >= m_fields.size())
+        return EngineError::NoSuchColumn;
+    if (m_edit == None) {
+        if (!onRow())
+            return EngineError::Fail;
+        const QVector<QVariant> *values = row(m_pos);
+        if (!values)
+            return EngineError::Fail;
+        m_editValues = QVector<QVariant>(m_fields.size());
+        for (int f = 0; f < m_fields.size(); ++f) {
+            const QVariant &v = values->at(f);
+            m_editValues[f] = v.typeId() == QMetaType::QDateTime ? QVariant(EngineTypes::isoText(v.toDateTime())) : v;
+        }
+        m_dirty = QVector<bool>(m_fields.size(), false);
+        m_edit = Editing;
+    }
+    const EngineField &f = m_fields.at(index);
+    QVariant stored;
+    const int32_t code = EngineTypes::toStorage(f.type, f.definedSize, value, &stored);
+    if (code)
+        return code;
+    m_editValues[index] = stored;
+    m_dirty[index] = true;
+    return EngineError::Ok;
+}
+
+sqlite3_stmt *KeysetCursor::statement(const QString &sql, int32_t *code)
+{
+    sqlite3_stmt *stmt = m_statements.value(sql);
+    if (stmt)
+        return stmt;
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(m_session->db, utf8.constData(), -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        *code = m_session->codeFor(rc);
+        return nullptr;
+    }
+    if (m_statements.size() > 16) {
+        for (sqlite3_stmt *s : std::as_const(m_statements))
+            sqlite3_finalize(s);
+        m_statements.clear();
+    }
+    m_statements.insert(sql, stmt);
+    return stmt;
+}
+
+int32_t KeysetCursor::update()
+{
+    if (m_edit == None)
+        return EngineError::Ok;
+    if (!m_session->isOpen())
+        return EngineError::Fail;
+    if (m_session->readOnly)
+        return EngineError::AccessDenied;
+    QStringList names;
+    QVector<int> dirty;
+    for (int f = 0; f < m_fields.size(); ++f) {
+        if (m_dirty.at(f)) {
+            names.append(q(m_fields.at(f).name));
+            dirty.append(f);
+        }
+    }
+    QString sql;
+    if (m_edit == Adding) {
+        if (dirty.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(q(m_table));
+        } else {
+            QStringList marks;
+            for (int i = 0; i < dirty.size(); ++i)
+                marks.append(QStringLiteral("?%1").arg(i + 1));
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(q(m_table), names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+        }
+    } else {
+        if (dirty.isEmpty() || !onRow()) {
+            cancelUpdate();
+            return EngineError::Ok;
+        }
+        QStringList sets;
+        for (int i = 0; i < dirty.size(); ++i)
+            sets.append(QStringLiteral("%1 = ?%2").arg(names.at(i)).arg(i + 1));
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+                  .arg(q(m_table), sets.join(QLatin1String(", ")))
+                  .arg(dirty.size() + 1);
+    }
+    int32_t code = EngineError::Ok;
+    sqlite3_stmt *stmt = statement(sql, &code);
+    if (!stmt)
+        return code;
+    for (int i = 0; i < dirty.size(); ++i)
+        EngineSession::bindValue(stmt, i + 1, m_editValues.at(dirty.at(i)));
+    if (m_edit == Editing)
+        sqlite3_bind_int64(stmt, dirty.size() + 1, m_keys[size_t(m_pos)]);
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (rc != SQLITE_DONE)
+        return m_session->codeFor(rc);
+
+    if (m_edit == Adding) {
+        m_keys.push_back(sqlite3_last_insert_rowid(m_session->db));
+        m_pos = recordCount() - 1;
+        m_onDeleted = false;
+    }
+    m_pageStart = -1;
+    m_page.clear();
+    m_edit = None;
+    return EngineError::Ok;
+}
+
+void KeysetCursor::cancelUpdate()
+{
+    m_edit = None;
+    m_editValues.clear();
+    m_dirty.clear();
+}
+
+int32_t KeysetCursor::deleteCurrent()
+{
+    if (m_edit == Adding)
+        cancelUpdate();
+    if (!onRow())
+        return EngineError::Fail;
+    if (!m_session->isOpen())
+        return EngineError::Fail;
+    if (m_session->readOnly)
+        return EngineError::AccessDenied;
+    m_edit = None;
+    int32_t code = EngineError::Ok;
+    sqlite3_stmt *stmt = statement(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(q(m_table)), &code);
+    if (!stmt)
+        return code;
+    sqlite3_bind_int64(stmt, 1, m_keys[size_t(m_pos)]);
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_DONE)
+        return m_session->codeFor(rc);
+    m_keys.erase(m_keys.begin() + m_pos);
+    m_pageStart = -1;
+    m_page.clear();
+    m_onDeleted = true;
+    return EngineError::Ok;
+}

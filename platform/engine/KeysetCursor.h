@@ -1,0 +1,77 @@
+#pragma once
+
+#include "EngineCursor.h"
+#include "EngineSchema.h"
+
+#include <QHash>
+#include <QString>
+#include <QVector>
+
+#include <memory>
+#include <vector>
+
+class EngineSession;
+struct SqlStatement;
+struct sqlite3_stmt;
+
+// An updatable cursor over a SELECT on one table. At open it reads the rowid of every row
+// in the query's order (8 bytes a row); values are read by rowid a page at a time.
+class KeysetCursor : public EngineCursor {
+public:
+    static std::unique_ptr<EngineCursor> open(const std::shared_ptr<EngineSession> &session,
+                                              const SqlStatement &statement, int32_t *code);
+    ~KeysetCursor() override;
+
+    int recordCount() const override;
+    int fieldCount() const override;
+    const EngineField &field(int index) const override;
+    bool isUpdatable() const override { return true; }
+
+    int position() const override { return m_pos; }
+    bool isBof() const override;
+    bool isEof() const override;
+    bool moveFirst() override;
+    bool moveLast() override;
+    bool moveNext() override;
+    bool movePrevious() override;
+    bool moveTo(int row) override;
+
+    QVariant value(int index) override;
+
+    qint64 bookmark() const override;
+    bool moveToBookmark(qint64 bookmark) override;
+
+    int32_t addNew() override;
+    int32_t setValue(int index, const QVariant &value) override;
+    int32_t update() override;
+    void cancelUpdate() override;
+    bool editPending() const override { return m_edit != None; }
+    int32_t deleteCurrent() override;
+
+private:
+    enum Edit { None, Editing, Adding };
+    static const int pageSize = 64;
+
+    explicit KeysetCursor(const std::shared_ptr<EngineSession> &session);
+    bool onRow() const;
+    bool leaveRow();
+    bool loadPage(int row);
+    const QVector<QVariant> *row(int index);
+    sqlite3_stmt *statement(const QString &sql, int32_t *code);
+
+    std::shared_ptr<EngineSession> m_session;
+    QString m_table;
+    QVector<EngineField> m_fields;
+    std::vector<qint64> m_keys;
+    int m_pos = 0;
+    bool m_onDeleted = false;
+
+    sqlite3_stmt *m_fetch = nullptr;
+    int m_pageStart = -1;
+    QVector<QVector<QVariant>> m_page;
+
+    Edit m_edit = None;
+    QVector<QVariant> m_editValues; // stored form
+    QVector<bool> m_dirty;
+    QHash<QString, sqlite3_stmt *> m_statements;
+};
