@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QVariant>
+
+class Recordset;
+
+// Writes records as CSV lines: text between quote characters with inner quotes doubled
+// (an empty text as nothing), Boolean values as 1 or 0, numbers with a "." point
+// whatever the locale, other values as their display text. Null values are nothing.
+class CsvRowFormatter {
+public:
+    explicit CsvRowFormatter(QChar separator = QLatin1Char(','), QChar quote = QLatin1Char('"'));
+
+    // One field value as the engine holds it (Boolean -1/0, numbers, dates, text).
+    QString formatValue(const QVariant &value, int fieldType) const;
+    // The current record of the recordset.
+    QString formatRecord(Recordset &recordset) const;
+    // The field names joined by the separator, unquoted.
+    QString headerLine(const Recordset &recordset) const;
+    // The text between quote characters, inner quotes doubled.
+    QString quoted(const QString &text) const;
+
+private:
+    QChar m_separator;
+    QChar m_quote;
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Reads the values of CSV lines. Blanks before a value are skipped (unless the blank is
+// the separator); a value that starts with the quote character runs to the next single
+// quote character, a doubled quote standing for one; any other value runs to the next
+// separator; the end of the line ends the value and the line's values.
+//
+// Lines come from a line source. A quoted value still open at the end of its line goes
+// on over the following lines (joined by "\n"), as files written by spreadsheets hold
+// such values. When the quote is not closed within kMaxSpan lines, or before the end of
+// the file, the value ends with its own line and the lines looked at are read again as
+// lines of their own, so one stray quote cannot swallow the rest of a file.
+class CsvValueReader {
+public:
+    using LineSource = std::function<bool(QString &line)>;
+    static constexpr int kMaxSpan = 256;
+
+    explicit CsvValueReader(QChar separator = QLatin1Char(','), QChar quote = QLatin1Char('"'));
+
+    // Where the lines come from; without a source a record is one line.
+    void setLineSource(LineSource source);
+
+    // The next line from the source (lines taken back after a failed look-ahead first);
+    // false at the end.
+    bool takeLine(QString &line);
+    // The one-based number of the last line taken.
+    int lineNumber() const { return m_lineNumber; }
+
+    // Starts reading the values of a line.
+    void setLine(const QString &line);
+    // No more values in the line.
+    bool atEnd() const { return m_atEnd; }
+    // The next value; "" once atEnd().
+    QString next();
+    // The text not read yet, from the start of the next value.
+    QString rest() const;
+    // The whole text of the record read so far (with continuation lines).
+    QString text() const { return m_text; }
+
+    // Every value of one line, without continuation.
+    static QStringList split(const QString &line, QChar separator = QLatin1Char(','),
+                             QChar quote = QLatin1Char('"'));
+
+private:
+    bool isBlank(QChar c) const;
+    QString readQuoted();
+    QString readPlain();
+    void endValue();
+    bool extendLine(QStringList &borrowed);
+    void giveBack(const QStringList &lines);
+
+    QChar m_separator;
+    QChar m_quote;
+    LineSource m_source;
+    QStringList m_returned;
+    int m_lineNumber = 0;
+
+    QString m_text;
+    qsizetype m_pos = 0;
+    bool m_atEnd = true;
+};
