@@ -85,12 +85,9 @@ QMessageBox *QtDialogService::createMessageBox(const QString &text, const QStrin
         box->addButton(spec.button);
     const int index = defaultButton >= 0 && defaultButton < set.size() ? defaultButton : 0;
     box->setDefaultButton(set[index].button);
-    if (buttons == MsgButtons::Ok)
-        box->setEscapeButton(QMessageBox::Ok);
-    else if (buttons != MsgButtons::YesNo)
-        box->setEscapeButton(QMessageBox::Cancel);
-    else
-        box->setEscapeButton(QMessageBox::No);
+    for (const ButtonSpec &spec : set)
+        if (spec.answer == escapeAnswer(buttons))
+            box->setEscapeButton(spec.button);
     return box;
 }
 
@@ -203,6 +200,7 @@ QString QtDialogService::runFileDialog(QFileDialog *dialog, const QString &defau
 QString QtDialogService::openFileName(const QString &title, const QString &filter,
                                       const QString &defaultExt, bool mustExist)
 {
+    // A file that must exist is returned as chosen; only a new name gets the extension.
     return runFileDialog(createFileDialog(title, filter, defaultExt, QFileDialog::AcceptOpen,
                                           mustExist, dialogParent()),
                          mustExist ? QString() : defaultExt);

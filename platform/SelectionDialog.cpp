@@ -73,13 +73,13 @@ QStringList SelectionDialog::selected() const
 
 void SelectionDialog::add()
 {
-    const QList<QListWidgetItem *> picked = m_available->selectedItems();
-    if (picked.isEmpty())
-        return;
+    // In list order, whatever order they were picked in.
     QStringList names;
     for (int i = 0; i < m_available->count(); ++i)
         if (m_available->item(i)->isSelected())
             names << m_available->item(i)->text();
+    if (names.isEmpty())
+        return;
     int at = m_selected->count();
     if (QListWidgetItem *current = m_selected->currentItem(); current && current->isSelected())
         at = m_selected->row(current) + 1;

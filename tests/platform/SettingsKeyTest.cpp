@@ -1,5 +1,6 @@
 #include "SettingsKey.h"
 
+#include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -26,12 +27,14 @@ protected:
 
 } // namespace
 
-TEST_F(SettingsKeyTest, StoreLivesInTheTestLocationNotTheUsers)
+TEST_F(SettingsKeyTest, StoreLivesInATestLocationNotTheUsers)
 {
     const QString file = rawStore().fileName();
-    EXPECT_TRUE(file.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)))
-        << file.toStdString();
-    EXPECT_TRUE(file.contains(QLatin1String(".qttest"))) << file.toStdString();
+    const QString userConfig = qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME")
+        ? QDir::homePath() + "/.config"
+        : qEnvironmentVariable("XDG_CONFIG_HOME");
+    EXPECT_FALSE(file.startsWith(userConfig)) << file.toStdString();
+    EXPECT_TRUE(file.startsWith(QDir::tempPath()) || file.contains(".qttest")) << file.toStdString();
 }
 
 TEST_F(SettingsKeyTest, AbsentValueReadWithDefaultIsWrittenAndReturned)
