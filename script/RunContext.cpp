@@ -1,0 +1,131 @@
+#include "RunContext.h"
+
+namespace {
+bool endsWithContinuation(const QString &line)
+{
+    return line.endsWith(QLatin1String(" _"));
+}
+
+QString trimmedRight(const QString &text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1).isSpace())
+        --n;
+    return text.left(n);
+}
+
+QString trimmedLeft(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    return text.mid(i);
+}
+}
+
+void RunContext::setCode(const QString &code)
+{
+    // Lines end at "\r\n"; a bare "\n" counts too so that text from elsewhere still splits.
+    lines.clear();
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype nl = code.indexOf(QLatin1Char('\n'), start);
+        QStringView piece = nl < 0 ? QStringView(code).mid(start) : QStringView(code).mid(start, nl - start);
+        lines.append(piece.trimmed().toString());
+        if (nl < 0)
+            break;
+        start = nl + 1;
+    }
+    const int n = lines.size();
+    logical = QVector<QString>(n);
+    logicalLast = QVector<int>(n, -1);
+    lowered.clear();
+    lowered.reserve(n);
+    for (const QString &line : lines)
+        lowered.append(line.toLower());
+    endifOf = elseOf = elseifAfter = endwhileOf = QVector<int>(n, -2);
+    heads.clear();
+}
+
+const QString &RunContext::logicalLine(int first, int &last)
+{
+    if (logicalLast[first] < 0) {
+        QString text = lines[first];
+        int i = first;
+        while (endsWithContinuation(text) && i + 1 < lines.size()) {
+            text.chop(2);
+            text = trimmedRight(trimmedRight(text) + trimmedLeft(lines[i + 1]));
+            ++i;
+        }
+        logical[first] = text;
+        logicalLast[first] = i;
+    }
+    last = logicalLast[first];
+    return logical[first];
+}
+
+bool RunContext::continuesPrevious(int line) const
+{
+    return line > 0 && endsWithContinuation(lines[line - 1]);
+}
+
+int RunContext::matchIf(int line, int target)
+{
+    QVector<int> &cache = target == 0 ? endifOf : target == 1 ? elseOf : elseifAfter;
+    if (cache[line] != -2)
+        return cache[line];
+    int found = -1;
+    int depth = 0;
+    for (int j = line + 1; j < lines.size(); ++j) {
+        if (continuesPrevious(j))
+            continue;
+        const QString &t = lowered[j];
+        if (t.startsWith(QLatin1String("if ")) || t.startsWith(QLatin1String("if(")))
+            ++depth;
+        const bool isEndif = t == QLatin1String("endif");
+        if (depth == 0) {
+            if (target != 0 && isEndif)
+                break;
+            if (target == 2 && (t.startsWith(QLatin1String("elseif ")) || t.startsWith(QLatin1String("elseif(")))) {
+                found = j;
+                break;
+            }
+            if (target == 1 && t == QLatin1String("else")) {
+                found = j;
+                break;
+            }
+            if (target == 0 && isEndif) {
+                found = j;
+                break;
+            }
+        }
+        if (isEndif && depth > 0)
+            --depth;
+    }
+    cache[line] = found;
+    return found;
+}
+
+int RunContext::matchEndwhile(int line)
+{
+    if (endwhileOf[line] != -2)
+        return endwhileOf[line];
+    int found = -1;
+    int depth = 0;
+    for (int j = line + 1; j < lines.size(); ++j) {
+        if (continuesPrevious(j))
+            continue;
+        const QString &t = lowered[j];
+        if (t.startsWith(QLatin1String("while ")) || t.startsWith(QLatin1String("while(")))
+            ++depth;
+        if (t.startsWith(QLatin1String("endwhile"))) {
+            if (depth == 0) {
+                found = j;
+                break;
+            }
+            --depth;
+        }
+    }
+    endwhileOf[line] = found;
+    return found;
+}

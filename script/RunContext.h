@@ -1,0 +1,52 @@
+#pragma once
+
+#include "CoreFunctions.h"
+
+#include <QHash>
+#include <QString>
+#include <QVector>
+
+class FormDispatch;
+
+// One run of event code: its lines, where it stands, and what it learnt about its own
+// text (joined continuation lines, block matches, parsed statement heads). The text does
+// not change during a run, so none of that is worked out twice.
+struct RunContext {
+    enum class Event { Other, OnLoad, OnGetFocus, OnLostFocus };
+
+    // What a statement starts with, found once per line and position.
+    struct Head {
+        enum class Kind { Unknown, Missing, Paren, Assign, Field, Object, If, While, Cancel, Call };
+        Kind kind = Kind::Unknown;
+        int entry = -1;         // catalogue entry of a call
+        int argStart = 0;       // where the arguments (or the value) begin
+        QString name;           // the name to dispatch, or the name that was not found
+        CoreFunctions::Function core = nullptr;
+        bool textResult = false;    // str and the date functions stay out of arithmetic
+    };
+
+    FormDispatch *form = nullptr;
+    QString displayName;
+    QString eventName;
+    QString objectName;
+    bool isFormEvent = true;
+    Event event = Event::Other;
+
+    QVector<QString> lines;     // trimmed; empty lines kept so numbers match the editor
+    int current = 0;            // the line being run (the last piece of a continued line)
+    int statementStart = 0;     // the first piece of the statement being run
+
+    QVector<QString> logical;   // joined statement text per first line, when known
+    QVector<int> logicalLast;   // its last line, -1 while unknown
+    QVector<QString> lowered;   // trimmed lower-case lines for block matching
+    QVector<int> endifOf, elseOf, elseifAfter, endwhileOf;   // -2 while unknown
+    QHash<quint64, Head> heads;
+
+    // The statement text starting at line first; sets last to its last line.
+    const QString &logicalLine(int first, int &last);
+    bool continuesPrevious(int line) const;
+    int matchIf(int line, int target);      // target: 0 endif, 1 else, 2 elseif
+    int matchEndwhile(int line);
+
+    void setCode(const QString &code);
+};
