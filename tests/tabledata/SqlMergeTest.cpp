@@ -1,5 +1,7 @@
 #include "SqlMerge.h"
 
+#include "QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+class Recordset;
+
+// Sum, Average, Min and Max of one field over the records of a recordset. Each has an
+// interactive form (wait window and message box) and a quiet one for event code that
+// answers "-1e" (no such field) or "-2e" (type not allowed) instead of messages.
+class ColumnMath {
+public:
+    enum Which { Min, Max };
+
+    static QString sum(const QString &field, Recordset &records, bool interactive);
+    static QString average(const QString &field, Recordset &records, bool interactive);
+    // foundRecord gets the record of the records' own order that holds the value found
+    // (-1 when none or for Boolean fields).
+    static QString minMax(const QString &field, Which which, Recordset &records,
+                          bool interactive, int *foundRecord = nullptr);
+
+private:
+    static bool isNumeric(int type);
+    static int findField(const QString &field, Recordset &records, bool interactive);
+    // sum and count of the non-empty values; false when the values could not be read.
+    static bool total(Recordset &records, int index, double *sum, qint64 *count);
+    static bool totalInSql(Recordset &records, int index, double *sum, qint64 *count);
+    static QString booleanMode(const QString &field, Recordset &records, int index,
+                               bool interactive);
+    static QString booleanCount(const QString &field, Which which, Recordset &records,
+                                bool interactive);
+};
