@@ -138,8 +138,9 @@ bool CDBConnection::open(const QString &path)
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
         return false;
-    if (!info.isWritable())
-        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+    const QFileDevice::Permissions permissions = QFile::permissions(path);
+    if (!(permissions & QFileDevice::WriteOwner))
+        QFile::setPermissions(path, permissions | QFileDevice::WriteOwner);
     close();
     const int32_t code = d->engine.open(path);
     if (code < 0 || !d->engine.isOpen()) {
