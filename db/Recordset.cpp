@@ -246,6 +246,9 @@ QString Recordset::fieldText(int index)
 
 QString Recordset::fieldText(const QString &name)
 {
+    // Without a connection there is no recordset to lack the field: reads are empty.
+    if (!d->connection)
+        return QString();
     const int index = fieldIndex(name);
     return index < 0 ? kNoFieldMarker : fieldText(index);
 }
@@ -259,6 +262,8 @@ QVariant Recordset::fieldValue(int index)
 
 QVariant Recordset::fieldValue(const QString &name)
 {
+    if (!d->connection)
+        return QVariant();
     const int index = fieldIndex(name);
     return index < 0 ? QVariant(kNoFieldMarker) : fieldValue(index);
 }

@@ -2,6 +2,7 @@
 #include "EngineError.h"
 #include "Recordset.h"
 #include "ScriptedDialogService.h"
+#include "SystemTables.h"
 #include "TestDatabase.h"
 
 #include <QFile>
@@ -201,5 +202,25 @@ TEST(Connection, RecordsetOutlivingItsConnectionIsSafe)
     EXPECT_FALSE(rs.isOpen());
     EXPECT_EQ(rs.connection(), nullptr);
     EXPECT_FALSE(rs.openQuietly(QStringLiteral("SELECT * FROM [T]")));
+    EXPECT_NE(rs.lastError(), EngineError::Ok);
+    EXPECT_EQ(rs.fieldText(QStringLiteral("A")), QString());
+    EXPECT_FALSE(rs.addNew());
+    EXPECT_FALSE(rs.moveFirst());
+}
+
+TEST(Connection, WorkOnAClosedConnectionFailsCleanly)
+{
+    TestDatabase db;
+    db.run({QStringLiteral("CREATE TABLE [T] ('A' int)")});
+    db.connection().close();
+    Recordset rs(&db.connection());
+    EXPECT_FALSE(rs.openQuietly(QStringLiteral("SELECT * FROM [T]")));
+    EXPECT_NE(rs.lastError(), EngineError::Ok);
     EXPECT_EQ(rs.fieldText(QStringLiteral("A")), Recordset::kNoFieldMarker);
+    EXPECT_NE(db.connection().execute(QStringLiteral("CREATE TABLE [U] ('A' int)")), EngineError::Ok);
+    EXPECT_TRUE(SystemTables::userTables(db.connection()).isEmpty());
+    SystemTables::ensureProcsTable(db.connection());
+    db.reopen();
+    EXPECT_FALSE(db.tableExists(SystemTables::kProcsTable));
+    EXPECT_FALSE(db.tableExists(QStringLiteral("U")));
 }
