@@ -1,0 +1,80 @@
+#include "CsvCommands.h"
+
+#include "CDBConnection.h"
+#include "CsvExporter.h"
+#include "CsvImporter.h"
+#include "DialogService.h"
+#include "Recordset.h"
+
+const QString CsvCommands::kExportTitle = QStringLiteral("DOR - Export to CSV");
+const QString CsvCommands::kExportFilter =
+    QStringLiteral("CSV files (*.csv)|*.csv|Text files (*.txt)|*.txt||");
+const QString CsvCommands::kImportTitle = QStringLiteral("DOR - Import from CSV");
+const QString CsvCommands::kImportFilter = QStringLiteral(
+    "CSV files (*.csv)|*.csv|Text files (*.txt)|*.txt|All files (*.*)|*.*||");
+const QString CsvCommands::kExportFailed = QStringLiteral("Table data not exported.");
+const QString CsvCommands::kImportFailed = QStringLiteral("Data not imported.");
+const QString CsvCommands::kNewTableQuestion = QStringLiteral(
+    "A new table will be automatically created. Instead it is reccommended you design a new "
+    "table, open the table in the Results tab, tap the menu Table > Import/Export > Import "
+    "from CSV to results.\n\nWould you like to continue and have the table created "
+    "automatically?");
+
+namespace {
+
+void failed(const QString &text)
+{
+    DialogService::instance().messageBox(text, QStringLiteral("Error!"), MsgIcon::Exclamation);
+}
+
+} // namespace
+
+bool CsvCommands::exportResults(CDBConnection *connection, const QString &sourceSql)
+{
+    DialogService &dialogs = DialogService::instance();
+    const QString path =
+        dialogs.saveFileName(kExportTitle, kExportFilter, QStringLiteral("csv"));
+    if (path.isEmpty())
+        return false;
+    Recordset records(connection);
+    bool done = records.openOrReport(sourceSql);
+    if (done)
+        done = CsvExporter(CsvExporter::Options()).run(path, records);
+    if (!done)
+        failed(kExportFailed);
+    return done;
+}
+
+bool CsvCommands::importIntoResults(CDBConnection *connection, const QString &sourceSql)
+{
+    DialogService &dialogs = DialogService::instance();
+    const QString path =
+        dialogs.openFileName(kImportTitle, kImportFilter, QStringLiteral("csv"), true);
+    if (path.isEmpty())
+        return false;
+    Recordset target(connection);
+    bool done = target.openOrReport(sourceSql);
+    if (done)
+        done = CsvImporter(CsvImporter::Options()).importInto(path, target);
+    if (!done)
+        failed(kImportFailed);
+    return done;
+}
+
+bool CsvCommands::importNewTable(CDBConnection *connection, QString *createdTable)
+{
+    DialogService &dialogs = DialogService::instance();
+    if (dialogs.messageBox(kNewTableQuestion, QStringLiteral("Continue?"), MsgIcon::Question,
+                           MsgButtons::YesNo)
+        != MsgAnswer::Yes)
+        return false;
+    const QString path =
+        dialogs.openFileName(kImportTitle, kImportFilter, QStringLiteral("csv"), true);
+    if (path.isEmpty())
+        return false;
+    CsvImporter importer{CsvImporter::Options()};
+    const bool done = importer.importNewTable(path, connection);
+    if (createdTable)
+        *createdTable = importer.createdTable();
+    return done;
+}

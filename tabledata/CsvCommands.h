@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+class CDBConnection;
+
+// The menu commands of CSV import and export: each asks for the file, runs the
+// routine with the user asked for every choice, and tells of a failure.
+class CsvCommands {
+public:
+    static const QString kExportTitle;
+    static const QString kExportFilter;
+    static const QString kImportTitle;
+    static const QString kImportFilter;
+    static const QString kExportFailed;
+    static const QString kImportFailed;
+    static const QString kNewTableQuestion;
+
+    // Results tab, "Export results to CSV": the records of the shown SQL.
+    static bool exportResults(CDBConnection *connection, const QString &sourceSql);
+    // Results tab, "Import from CSV to results": into the table the shown SQL reads.
+    // The caller reloads the view afterwards (also after a failure: some records may
+    // have been added).
+    static bool importIntoResults(CDBConnection *connection, const QString &sourceSql);
+    // Dbase tab, "Import Table from CSV": into a new table; its name goes to
+    // *createdTable when one was made.
+    static bool importNewTable(CDBConnection *connection, QString *createdTable = nullptr);
+};

@@ -1,0 +1,467 @@
+#include "CsvImporter.h"
+
+#include "CDBConnection.h"
+#include "EngineCursor.h"
+#include "EngineDatabase.h"
+#include "EngineError.h"
+#include "FieldTypes.h"
+#include "Recordset.h"
+#include "ValueConverter.h"
+#include "WaitWindow.h"
+
+#include <QLocale>
+
+const QString CsvImporter::kErrorTable = QStringLiteral("DOR_ImportData_ERRORS");
+const QString CsvImporter::kCreateErrorTable = QStringLiteral(
+    "CREATE TABLE [DOR_ImportData_ERRORS] ('CSVLine' int,'ReadValue' Text, 'ColumnNumber' "
+    "int,'ErrorDescription' varchar(255))");
+const QString CsvImporter::kDropErrorTable = QStringLiteral("DROP TABLE [DOR_ImportData_ERRORS]");
+const QString CsvImporter::kSelectErrorTable =
+    QStringLiteral("SELECT * FROM [DOR_ImportData_ERRORS]");
+
+namespace {
+
+constexpr int kProgressStep = 20;
+// Records per engine transaction: large enough to be fast, small enough that a crash
+// loses little.
+constexpr int kRecordsPerCommit = 20000;
+constexpr int kDescriptionSize = 255;
+
+const QString kOpenError =
+    QStringLiteral("Open CSV error! Make sure the file is not in use by another program");
+const QString kEmptyFile = QStringLiteral("The CSV file is empty!");
+const QString kHeaderQuestion = QStringLiteral(
+    "If the first line of the CSV file contains field names, the first line of the CSV file "
+    "will be skipped.\n\nDoes the first line of the CSV file contain the field names?");
+const QString kNewHeaderQuestion = QStringLiteral(
+    "If the first line of the CSV file contains field names, they will be used as the field "
+    "names in the generated table.\n\nDoes the first line of the CSV file contain the field "
+    "names?");
+const QString kCreateFailed = QStringLiteral("Could not create DOR_ImportData_ERRORS table!");
+const QString kOpenFailed = QStringLiteral("Could not open DOR_ImportData_ERRORS table!");
+const QString kFourBadLines = QStringLiteral(
+    "The first 4 records in the CSV had errors. It is recommeneded that you stop the import "
+    "and check the data to make sure it is valid before continuing.  Would you like to "
+    "continue importing data from the CSV file?");
+const QString kTypeMismatch = QStringLiteral("Type mismatch error: expecting data of type ");
+const QString kErrorsTail = QStringLiteral(
+    "Dorvane created a table called DOR_ImportData_ERRORS, where the CSVLine field contains "
+    "the line number where the error occurred. You may delete this table when you are "
+    "finished with it.");
+const QString kNamePrompt = QStringLiteral(
+    "Enter the name of the table to be created, where the imported data will be stored.");
+const QString kNameDefault = QStringLiteral("Type Table Name Here");
+const QString kNoName = QStringLiteral("Please enter a Table Name");
+const QString kMemoryError = QStringLiteral(
+    "ERROR! Not enough memory or another error has occured : Could not create table due to "
+    "memory error!");
+const QString kBadName = QStringLiteral(
+    "Error in Table Name! Table name cannot contain the following characters: ` . ! \u2019 [ ] "
+    "\" * ?");
+const QString kTableExists = QStringLiteral("A Table with than name already exists!");
+const QString kOpenNewFailed = QStringLiteral("Error openning new table!");
+
+QString notEnoughText(int given, int required)
+{
+    return QStringLiteral("There was not enough data on the CSV line to store in all the "
+                          "fields. Only the first %1 fields were transfered into the record. "
+                          "However %2 fields were required.")
+        .arg(given)
+        .arg(required);
+}
+
+const QString kExtraText = QStringLiteral(
+    "There were extra fields that were not added to the table because the table does not "
+    "conain any more fields. The field [ReadValue] in this table contains the remaining data.");
+
+bool isNumeric(int type)
+{
+    return type == FieldTypes::SmallInteger || type == FieldTypes::Integer
+        || type == FieldTypes::Float;
+}
+
+EngineDatabase *engineOf(const Recordset &recordset)
+{
+    CDBConnection *connection = recordset.connection();
+    return connection ? connection->engine() : nullptr;
+}
+
+} // namespace
+
+CsvImporter::CsvImporter(const Options &options)
+    : m_options(options), m_reader(options.separator, options.quote)
+{
+}
+
+CsvImporter::~CsvImporter() = default;
+
+MsgAnswer CsvImporter::ask(const QString &text, const QString &title, MsgButtons buttons) const
+{
+    return DialogService::instance().messageBox(text, title, MsgIcon::Question, buttons);
+}
+
+void CsvImporter::tell(const QString &text, const QString &title, MsgIcon icon) const
+{
+    if (m_options.interactive)
+        DialogService::instance().messageBox(text, title, icon);
+}
+
+// Opens the file and finds its first line that is not blank.
+bool CsvImporter::openFile(const QString &path, bool tellEmpty)
+{
+    m_hasPending = false;
+    if (!m_file.openForReading(path)) {
+        tell(kOpenError, QStringLiteral("Error!"), MsgIcon::Stop);
+        return false;
+    }
+    m_reader.setLineSource([this](QString &line) { return m_file.readLine(line); });
+    if (!nextRecordLine(m_pendingLine, m_pendingNumber)) {
+        if (tellEmpty)
+            tell(kEmptyFile, QStringLiteral("Error!"), MsgIcon::Exclamation);
+        return false;
+    }
+    m_hasPending = true;
+    return true;
+}
+
+// Blanks are trimmed unless the separator is one.
+QString CsvImporter::trimmedLine(const QString &line) const
+{
+    const auto isBlank = [this](QChar c) {
+        return c != m_options.separator && (c == QLatin1Char(' ') || c == QLatin1Char('\t'));
+    };
+    qsizetype start = 0;
+    qsizetype end = line.size();
+    while (start < end && isBlank(line.at(start)))
+        ++start;
+    while (end > start && isBlank(line.at(end - 1)))
+        --end;
+    return start == 0 && end == line.size() ? line : line.mid(start, end - start);
+}
+
+// The next line that holds anything; blank lines anywhere are passed over.
+bool CsvImporter::nextRecordLine(QString &line, int &number)
+{
+    if (m_hasPending) {
+        m_hasPending = false;
+        line = m_pendingLine;
+        number = m_pendingNumber;
+        return true;
+    }
+    QString raw;
+    while (m_reader.takeLine(raw)) {
+        line = trimmedLine(raw);
+        if (!line.isEmpty()) {
+            number = m_reader.lineNumber();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CsvImporter::decideHeader(const QString &question)
+{
+    if (m_options.header != AskHeader)
+        return m_options.header == HasHeader;
+    if (!m_options.interactive)
+        return false;
+    return ask(question, QStringLiteral("Field names?"), MsgButtons::YesNo) == MsgAnswer::Yes;
+}
+
+bool CsvImporter::importInto(const QString &path, Recordset &target)
+{
+    m_imported = 0;
+    m_errorCount = 0;
+    if (!target.isOpen() || !target.cursor()->isUpdatable()) {
+        tell(CDBConnection::errorMessage(EngineError::NotUpdatable), QStringLiteral("Error!"),
+             MsgIcon::Stop);
+        return false;
+    }
+    if (!openFile(path, true))
+        return false;
+    const bool skipFirst = decideHeader(kHeaderQuestion);
+    return runImport(target, skipFirst);
+}
+
+QStringList CsvImporter::firstRecordValues()
+{
+    QString line;
+    int number = 0;
+    QStringList values;
+    if (!nextRecordLine(line, number))
+        return values;
+    m_reader.setLine(line);
+    while (!m_reader.atEnd() && values.size() < kMaxColumns)
+        values << m_reader.next();
+    return values;
+}
+
+bool CsvImporter::askTableName(QString &name, bool first)
+{
+    QString text = first ? kNameDefault : name;
+    for (;;) {
+        if (!DialogService::instance().inputBox(QStringLiteral("Import CVS table name"),
+                                                kNamePrompt, text))
+            return false;
+        name = text.trimmed();
+        if (!name.isEmpty())
+            return true;
+        DialogService::instance().messageBox(kNoName, QStringLiteral("Error!"),
+                                             MsgIcon::Exclamation);
+    }
+}
+
+// Runs the CREATE TABLE; returns the message for a failure, "" on success.
+QString CsvImporter::createTable(CDBConnection *connection, const QString &columns,
+                                 const QString &name)
+{
+    const int32_t code = connection->execute(QStringLiteral("CREATE TABLE [") + name
+                                             + QStringLiteral("] (") + columns
+                                             + QStringLiteral(")"));
+    switch (code) {
+    case EngineError::Ok:
+        return QString();
+    case EngineError::OutOfMemory:
+        return kMemoryError;
+    case EngineError::Syntax:
+        return kBadName;
+    case EngineError::TableExists:
+        return kTableExists;
+    default:
+        return connection->interpretError(code);
+    }
+}
+
+bool CsvImporter::importNewTable(const QString &path, CDBConnection *connection,
+                                 const QString &tableName)
+{
+    m_imported = 0;
+    m_errorCount = 0;
+    m_createdTable.clear();
+    if (!connection || !connection->isOpen() || !openFile(path, true))
+        return false;
+    const bool names = decideHeader(kNewHeaderQuestion);
+    const QStringList first = firstRecordValues();
+    QStringList columns;
+    for (int i = 0; i < first.size(); ++i) {
+        QString name = names ? first.at(i).trimmed() : QString();
+        // A header cell left empty still needs a name.
+        if (name.isEmpty())
+            name = QStringLiteral("Field%1").arg(i + 1);
+        columns << QStringLiteral("'") + name + QStringLiteral("' text");
+    }
+    const QString columnList = columns.join(QLatin1Char(','));
+
+    QString name = tableName.trimmed();
+    for (bool firstAsk = true;; firstAsk = false) {
+        if (name.isEmpty() || !firstAsk) {
+            if (!m_options.interactive || !askTableName(name, firstAsk))
+                return false;
+        }
+        const QString failure = createTable(connection, columnList, name);
+        if (failure.isEmpty())
+            break;
+        if (failure == kMemoryError) {
+            tell(kMemoryError, QStringLiteral("ERROR!"), MsgIcon::Stop);
+            return false;
+        }
+        tell(failure, QStringLiteral("Error!"), MsgIcon::Stop);
+    }
+    m_createdTable = name;
+
+    Recordset target(connection);
+    if (!target.openQuietly(QStringLiteral("Select * FROM [") + name + QStringLiteral("]"))) {
+        tell(kOpenNewFailed, QStringLiteral("Error!"), MsgIcon::Stop);
+        return false;
+    }
+    // The first line was read for the names; read the file again from its start.
+    m_file.close();
+    if (!openFile(path, true))
+        return false;
+    return runImport(target, names);
+}
+
+bool CsvImporter::prepareErrorTable(CDBConnection *connection, const QString &targetSource)
+{
+    m_errors.reset();
+    if (!m_options.logErrors)
+        return true;
+    // Importing into the error table itself would drop the table being filled.
+    if (targetSource.contains(kErrorTable, Qt::CaseInsensitive)) {
+        tell(kCreateFailed, QStringLiteral("ERROR"), MsgIcon::Stop);
+        return false;
+    }
+    if (Recordset(connection).openQuietly(kSelectErrorTable))
+        connection->execute(kDropErrorTable);
+    if (connection->execute(kCreateErrorTable) != EngineError::Ok) {
+        tell(kCreateFailed, QStringLiteral("ERROR"), MsgIcon::Stop);
+        return false;
+    }
+    m_errors = std::make_unique<Recordset>(connection);
+    if (!m_errors->openQuietly(kSelectErrorTable)) {
+        m_errors.reset();
+        tell(kOpenFailed, QStringLiteral("ERROR"), MsgIcon::Stop);
+        return false;
+    }
+    return true;
+}
+
+void CsvImporter::showProgress(WaitWindow *wait, QString &shown) const
+{
+    const double share = m_file.size() > 0 ? 100.0 * double(m_file.position()) / double(m_file.size())
+                                           : 100.0;
+    const QString text = QString::asprintf("Importing data\n%.1f%% complete.", share);
+    // Only a changed text is shown: each change repaints the window.
+    if (text != shown)
+        wait->setText(shown = text);
+}
+
+bool CsvImporter::runImport(Recordset &target, bool skipFirst)
+{
+    CDBConnection *connection = target.connection();
+    if (!prepareErrorTable(connection, target.source()))
+        return false;
+    std::unique_ptr<WaitWindow> wait;
+    if (m_options.interactive)
+        wait = DialogService::instance().showWait(QStringLiteral("Please wait..."),
+                                                  QStringLiteral("Importing data"));
+    EngineDatabase *engine = engineOf(target);
+    engine->beginBulk();
+
+    QString line;
+    int number = 0;
+    if (skipFirst)
+        firstRecordValues();
+    int records = 0;
+    int badRecords = 0;
+    QString shown;
+    while (nextRecordLine(line, number)) {
+        if (!importRecord(target, line, number))
+            ++badRecords;
+        ++records;
+        if (wait && records % kProgressStep == 0)
+            showProgress(wait.get(), shown);
+        if (records % kRecordsPerCommit == 0) {
+            engine->commitBulk();
+            engine->beginBulk();
+        }
+        if (records == 4 && badRecords == 4 && m_options.interactive) {
+            engine->commitBulk();
+            const MsgAnswer answer = ask(kFourBadLines, QStringLiteral("Continue?"), MsgButtons::YesNo);
+            engine->beginBulk();
+            if (answer != MsgAnswer::Yes)
+                break;
+        }
+    }
+    engine->commitBulk();
+    connection->flushVolume();
+    wait.reset();
+    m_file.close();
+    finish(connection);
+    return true;
+}
+
+QVariant CsvImporter::valueFor(const Recordset &target, int field, const QString &text) const
+{
+    const EngineField &info = target.cursor()->field(field);
+    const ValueConverter &converter = target.connection()->converter();
+    if (isNumeric(info.type) && QLocale().decimalPoint() != QLatin1String(".")) {
+        // Numbers in CSV files carry a "." point, whatever the locale.
+        bool ok = false;
+        QLocale plain = QLocale::c();
+        plain.setNumberOptions(QLocale::RejectGroupSeparator);
+        const double number = plain.toDouble(text.trimmed(), &ok);
+        if (ok) {
+            QLocale local;
+            local.setNumberOptions(QLocale::OmitGroupSeparator);
+            return converter.toValue(info.type, info.definedSize,
+                                     local.toString(number, 'g', QLocale::FloatingPointShortest),
+                                     false);
+        }
+    }
+    return converter.toValue(info.type, info.definedSize, text, false);
+}
+
+// Adds one record; false when anything on the line could not be stored.
+bool CsvImporter::importRecord(Recordset &target, const QString &line, int number)
+{
+    EngineCursor *cursor = target.cursor();
+    const int fieldCount = target.fieldCount();
+    const int errorsBefore = m_errorCount;
+    m_reader.setLine(line);
+    if (const int32_t code = cursor->addNew(); code != EngineError::Ok) {
+        logError(number, line, 0, CDBConnection::errorMessage(code));
+        return false;
+    }
+    int given = 0;
+    int stored = 0;
+    for (; given < fieldCount && !m_reader.atEnd(); ++given) {
+        const QString text = m_reader.next();
+        const QVariant value = valueFor(target, given, text);
+        if (ValueConverter::isInvalid(value)) {
+            logError(number, text, given + 1,
+                     kTypeMismatch + FieldTypes::name(cursor->field(given).type));
+            continue;
+        }
+        const int32_t code = cursor->setValue(given, value);
+        if (code != EngineError::Ok) {
+            logError(number, text, given + 1, CDBConnection::errorMessage(code));
+            continue;
+        }
+        ++stored;
+    }
+    if (given < fieldCount)
+        logError(number, QString(), given + 1, notEnoughText(given, fieldCount));
+    if (!m_reader.atEnd())
+        logError(number, m_reader.rest(), fieldCount + 1, kExtraText);
+
+    if (stored == 0) {
+        cursor->cancelUpdate();
+    } else if (const int32_t code = cursor->update(); code != EngineError::Ok) {
+        cursor->cancelUpdate();
+        logError(number, m_reader.text(), 0, CDBConnection::errorMessage(code));
+    } else {
+        ++m_imported;
+    }
+    return m_errorCount == errorsBefore;
+}
+
+void CsvImporter::logError(int line, const QString &readValue, int column,
+                           const QString &description)
+{
+    ++m_errorCount;
+    if (!m_errors)
+        return;
+    EngineCursor *cursor = m_errors->cursor();
+    if (cursor->addNew() != EngineError::Ok)
+        return;
+    cursor->setValue(0, qlonglong(line));
+    cursor->setValue(1, readValue);
+    cursor->setValue(2, qlonglong(column));
+    cursor->setValue(3, description.left(kDescriptionSize));
+    if (cursor->update() != EngineError::Ok)
+        cursor->cancelUpdate();
+}
+
+void CsvImporter::finish(CDBConnection *connection)
+{
+    m_errors.reset();
+    if (m_errorCount == 0) {
+        if (m_options.logErrors)
+            connection->execute(kDropErrorTable);
+        if (m_options.showSummary)
+            DialogService::instance().messageBox(
+                QStringLiteral("Successfully imported %1 records from the CSV file.").arg(m_imported),
+                QStringLiteral("Success!"), MsgIcon::Information);
+        return;
+    }
+    if (!m_options.showSummary)
+        return;
+    QString text = QStringLiteral("%1 records were imported however %2 errors occured. ")
+                       .arg(m_imported)
+                       .arg(m_errorCount);
+    if (m_options.logErrors)
+        text += kErrorsTail;
+    DialogService::instance().messageBox(text, QStringLiteral("Errors in import"),
+                                         MsgIcon::Exclamation);
+}

@@ -1,0 +1,297 @@
+#include "CsvImporter.h"
+
+#include "CsvExporter.h"
+#include "CsvFixture.h"
+
+namespace {
+
+const QString kErrorsTail = QStringLiteral(
+    "Dorvane created a table called DOR_ImportData_ERRORS, where the CSVLine field contains the "
+    "line number where the error occurred. You may delete this table when you are finished "
+    "with it.");
+const QString kNotEnough = QStringLiteral(
+    "There was not enough data on the CSV line to store in all the fields. Only the first %1 "
+    "fields were transfered into the record. However %2 fields were required.");
+const QString kExtra = QStringLiteral(
+    "There were extra fields that were not added to the table because the table does not "
+    "conain any more fields. The field [ReadValue] in this table contains the remaining data.");
+const QString kFourBad = QStringLiteral(
+    "Continue?|The first 4 records in the CSV had errors. It is recommeneded that you stop the "
+    "import and check the data to make sure it is valid before continuing.  Would you like to "
+    "continue importing data from the CSV file?");
+const QString kHeaderQuestion = QStringLiteral(
+    "Field names?|If the first line of the CSV file contains field names, the first line of "
+    "the CSV file will be skipped.\n\nDoes the first line of the CSV file contain the field "
+    "names?");
+
+class CsvImporterTest : public CsvFixture {
+protected:
+    void SetUp() override
+    {
+        run({QStringLiteral("CREATE TABLE [t] ('n' int,'c' varchar(10),'b' bit)")});
+    }
+
+    bool importFile(const QString &file, const CsvImporter::Options &options,
+                    const QString &sql = QStringLiteral("SELECT * FROM [t]"))
+    {
+        Recordset rs(&m_connection);
+        EXPECT_TRUE(rs.openQuietly(sql));
+        CsvImporter importer(options);
+        const bool done = importer.importInto(file, rs);
+        m_imported = importer.importedCount();
+        m_errors = importer.errorCount();
+        return done;
+    }
+
+    bool importText(const QByteArray &bytes, const CsvImporter::Options &options)
+    {
+        writeBytes(path(QStringLiteral("in.csv")), bytes);
+        return importFile(path(QStringLiteral("in.csv")), options);
+    }
+
+    static CsvImporter::Options asking(CsvImporter::HeaderChoice header = CsvImporter::NoHeader)
+    {
+        CsvImporter::Options options;
+        options.header = header;
+        return options;
+    }
+
+    QStringList errorRows()
+    {
+        return rows(QStringLiteral("SELECT * FROM [DOR_ImportData_ERRORS]"));
+    }
+
+    int m_imported = 0;
+    int m_errors = 0;
+};
+
+TEST_F(CsvImporterTest, CleanFileImportsAndDropsTheErrorTable)
+{
+    m_dialogs.answerMessage(MsgAnswer::Yes); // first line holds names
+    m_dialogs.answerMessage(MsgAnswer::Ok);
+    ASSERT_TRUE(importText("\r\n  \r\nn,c,b\r\n1,\"a,b\",1\r\n\r\n2,\"say \"\"x\"\"\",0\r\n3,,\r\n",
+                           asking(CsvImporter::AskHeader)));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM [t]")),
+              QStringList({QStringLiteral("1|a,b|True"), QStringLiteral("2|say \"x\"|False"),
+                           QStringLiteral("3||")}));
+    EXPECT_EQ(m_dialogs.messages(),
+              QStringList({kHeaderQuestion,
+                           QStringLiteral("Success!|Successfully imported 3 records from the CSV file.")}));
+    EXPECT_FALSE(tableExists(CsvImporter::kErrorTable));
+    const auto &wait = m_dialogs.prompts().at(1);
+    EXPECT_EQ(wait.kind, ScriptedDialogService::Kind::Wait);
+    EXPECT_EQ(wait.waitTexts.first(), QStringLiteral("Importing data"));
+}
+
+TEST_F(CsvImporterTest, BadValuesGoToTheErrorTableAndTheRestIsSaved)
+{
+    run({QStringLiteral("CREATE TABLE [DOR_ImportData_ERRORS] ('old' int)")});
+    m_dialogs.answerMessage(MsgAnswer::Ok);
+    ASSERT_TRUE(importText("abc,fine,1\n"              // type mismatch
+                           "\n"
+                           "2,only\n"                  // too few
+                           "3,x,0,extra,\"q,r\"\n"     // too many
+                           "4,\"two\nlines\",1\n"      // quoted value over two lines
+                           "5,much too long,1\n",      // too long for varchar(10)
+                           asking()));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM [t]")),
+              QStringList({QStringLiteral("|fine|True"), QStringLiteral("2|only|"),
+                           QStringLiteral("3|x|False"), QStringLiteral("4|two\nlines|True"),
+                           QStringLiteral("5||True")}));
+    EXPECT_EQ(errorRows(),
+              QStringList({QStringLiteral("1|abc|1|Type mismatch error: expecting data of type Integer"),
+                           QStringLiteral("3||3|") + kNotEnough.arg(2).arg(3),
+                           QStringLiteral("4|extra,\"q,r\"|4|") + kExtra,
+                           QStringLiteral("7|much too long|2|Type mismatch error: expecting data of type Characters")}));
+    EXPECT_EQ(m_imported, 5);
+    EXPECT_EQ(m_errors, 4);
+    EXPECT_EQ(m_dialogs.messages(),
+              QStringList({QStringLiteral("Errors in import|5 records were imported however 4 "
+                                          "errors occured. ")
+                           + kErrorsTail}));
+}
+
+TEST_F(CsvImporterTest, FourBadLinesAskWhetherToGoOn)
+{
+    const QByteArray file = "x,a\ny,b\nz,c\nw,d\n5,e,1\n6,f,0\n";
+    struct Case {
+        MsgAnswer answer;
+        int imported;
+    };
+    for (const Case &c : {Case{MsgAnswer::No, 4}, Case{MsgAnswer::Yes, 6}}) {
+        SCOPED_TRACE(int(c.answer));
+        run({QStringLiteral("DELETE FROM [t]")});
+        m_dialogs.clear();
+        m_dialogs.answerMessage(c.answer);
+        m_dialogs.answerMessage(MsgAnswer::Ok);
+        ASSERT_TRUE(importText(file, asking()));
+        EXPECT_EQ(m_dialogs.messages().first(), kFourBad);
+        EXPECT_EQ(rows(QStringLiteral("SELECT * FROM [t]")).size(), c.imported);
+        EXPECT_EQ(m_imported, c.imported);
+        // Each bad line has a type mismatch and too few values.
+        EXPECT_EQ(errorRows().size(), 8);
+        EXPECT_EQ(m_dialogs.messages().last(),
+                  QStringLiteral("Errors in import|%1 records were imported however 8 errors "
+                                 "occured. ").arg(c.imported)
+                      + kErrorsTail);
+    }
+}
+
+TEST_F(CsvImporterTest, NothingStorableCancelsTheRecord)
+{
+    m_dialogs.answerMessage(MsgAnswer::Ok);
+    ASSERT_TRUE(importText("abc,,\n", asking()));
+    // "" for a text field is stored, so the record is kept even though n failed.
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM [t]")), QStringList({QStringLiteral("||")}));
+
+    run({QStringLiteral("CREATE TABLE [nums] ('a' int,'b' float)")});
+    m_dialogs.clear();
+    m_dialogs.answerMessage(MsgAnswer::Ok);
+    writeBytes(path(QStringLiteral("bad.csv")), "x,y\n1,2\n");
+    ASSERT_TRUE(importFile(path(QStringLiteral("bad.csv")), asking(),
+                           QStringLiteral("SELECT * FROM [nums]")));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM [nums]")), QStringList({QStringLiteral("1|2")}));
+    EXPECT_EQ(m_imported, 1);
+}
+
+TEST_F(CsvImporterTest, OpenAndEmptyFileFailures)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {"missing", QByteArray(),
+         QStringLiteral("Error!|Open CSV error! Make sure the file is not in use by another program")},
+        {"empty.csv", QByteArray(), QStringLiteral("Error!|The CSV file is empty!")},
+        {"blank.csv", QByteArray(" \r\n\t\n\n"), QStringLiteral("Error!|The CSV file is empty!")},
+        {"mark.csv", QByteArray("\xFF\xFE\x0A\x00", 4), QStringLiteral("Error!|The CSV file is empty!")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QString::fromLatin1(c.name));
+        if (QByteArray(c.name) != "missing")
+            writeBytes(file, c.bytes);
+        m_dialogs.clear();
+        m_dialogs.answerMessage(MsgAnswer::Ok);
+        EXPECT_FALSE(importFile(file, asking(CsvImporter::AskHeader)));
+        EXPECT_EQ(m_dialogs.messages(), QStringList({c.message}));
+    }
+    EXPECT_FALSE(tableExists(CsvImporter::kErrorTable));
+}
+
+TEST_F(CsvImporterTest, ReadOnlyRecordsetIsRefused)
+{
+    run({QStringLiteral("CREATE TABLE [u] ('n' int)")});
+    writeBytes(path(QStringLiteral("in.csv")), "1\n");
+    m_dialogs.answerMessage(MsgAnswer::Ok);
+    EXPECT_FALSE(importFile(path(QStringLiteral("in.csv")), asking(),
+                            QStringLiteral("SELECT COUNT(*) FROM [u]")));
+    EXPECT_EQ(m_dialogs.messages(),
+              QStringList({QStringLiteral("Error!|Error # 800A0CB3\nCannot perform action. Table "
+                                          "may be read-only.")}));
+}
+
+TEST_F(CsvImporterTest, CommaDecimalLocaleReadsPointNumbers)
+{
+    LocaleScope locale("de_DE");
+    run({QStringLiteral("CREATE TABLE [f] ('x' float,'i' int)")});
+    writeBytes(path(QStringLiteral("nums.csv")), "1.125,1000\n-2.5,\"3\"\n1e3,7\n");
+    CsvImporter::Options options = asking();
+    options.interactive = false;
+    options.showSummary = false;
+    ASSERT_TRUE(importFile(path(QStringLiteral("nums.csv")), options,
+                           QStringLiteral("SELECT * FROM [f]")));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM [f]")),
+              QStringList({QStringLiteral("1,125|1000"), QStringLiteral("-2,5|3"),
+                           QStringLiteral("1000|7")}));
+}
+
+TEST_F(CsvImporterTest, WithoutAWindowNothingIsShownAndErrorsCanGoUnlogged)
+{
+    CsvImporter::Options options = asking(CsvImporter::AskHeader);
+    options.interactive = false;
+    options.showSummary = false;
+    options.logErrors = false;
+    ASSERT_TRUE(importText("x,a\ny,b\nz,c\nw,d\n5,e,1\n", options));
+    EXPECT_EQ(m_imported, 5);
+    EXPECT_EQ(m_errors, 8);
+    EXPECT_TRUE(m_dialogs.prompts().isEmpty());
+    EXPECT_FALSE(tableExists(CsvImporter::kErrorTable));
+}
+
+// Export and import again give the same rows, in a Unicode file and in 8-bit ones.
+TEST_F(CsvImporterTest, RoundTripsRealWorldValues)
+{
+    run({QStringLiteral("CREATE TABLE [src] ('id' int,'name' varchar(40),'note' text,"
+                        "'ok' bit,'amount' float,'day' datetime)")});
+    const QStringList values = {
+        QStringLiteral("1|Caf\u00e9 \"Le Coin\", Paris|first line\nsecond, line|True|12.5|2024-01-31"),
+        QStringLiteral("2|na\u00efve|\"quoted\"|False|-0.001|"),
+        QStringLiteral("3||  leading blanks||1000000|1999-12-31 23:59:00"),
+        QStringLiteral("4|\u4e2d\u6587|,,,|True||"),
+    };
+    {
+        Recordset rs(&m_connection);
+        ASSERT_TRUE(rs.openQuietly(QStringLiteral("SELECT * FROM [src]")));
+        for (const QString &row : values) {
+            const QStringList fields = row.split(QLatin1Char('|'));
+            ASSERT_TRUE(rs.addNew());
+            for (int i = 0; i < fields.size(); ++i)
+                ASSERT_TRUE(rs.setField(i, fields.at(i), false)) << i;
+            ASSERT_TRUE(rs.update());
+        }
+    }
+    const QStringList expected = rows(QStringLiteral("SELECT * FROM [src]"));
+    const QString file = path(QStringLiteral("round.csv"));
+    {
+        Recordset rs(&m_connection);
+        ASSERT_TRUE(rs.openQuietly(QStringLiteral("SELECT * FROM [src]")));
+        CsvExporter::Options options;
+        options.interactive = false;
+        options.header = CsvExporter::WriteHeader;
+        options.ifExists = CsvExporter::Overwrite;
+        ASSERT_TRUE(CsvExporter(options).run(file, rs));
+    }
+    const QString text = unicodeText(file);
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+    };
+    QString crlf = text;
+    crlf.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    const QList<Case> cases = {
+        {"unicode", readBytes(file)},
+        {"utf8 crlf", crlf.toUtf8()},
+        {"utf8 with mark", QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (tableExists(QStringLiteral("dst")))
+            run({QStringLiteral("DROP TABLE [dst]")});
+        run({QStringLiteral("CREATE TABLE [dst] ('id' int,'name' varchar(40),'note' text,"
+                            "'ok' bit,'amount' float,'day' datetime)")});
+        writeBytes(path(QStringLiteral("again.csv")), c.bytes);
+        CsvImporter::Options options = asking(CsvImporter::HasHeader);
+        options.interactive = false;
+        options.showSummary = false;
+        ASSERT_TRUE(importFile(path(QStringLiteral("again.csv")), options,
+                               QStringLiteral("SELECT * FROM [dst]")));
+        EXPECT_EQ(m_errors, 0);
+        EXPECT_EQ(rows(QStringLiteral("SELECT * FROM [dst]")), expected);
+    }
+}
+
+TEST_F(CsvImporterTest, LegacyEightBitFile)
+{
+    writeBytes(path(QStringLiteral("latin.csv")), "1,\"caf\xE9\",1\n");
+    CsvImporter::Options options = asking();
+    options.interactive = false;
+    options.showSummary = false;
+    ASSERT_TRUE(importFile(path(QStringLiteral("latin.csv")), options));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM [t]")),
+              QStringList({QStringLiteral("1|caf\u00e9|True")}));
+}
+
+} // namespace
