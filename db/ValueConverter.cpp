@@ -254,7 +254,8 @@ QVariant ValueConverter::toValue(int fieldType, int definedSize, const QString &
 {
     switch (fieldType) {
     case FieldTypes::Characters:
-        if (text.size() > definedSize)
+        // A field without a defined size (a computed column) takes any length.
+        if (definedSize > 0 && text.size() > definedSize)
             return fail(kTooLargeMessage, showMessages);
         [[fallthrough]];
     case FieldTypes::Memo:
@@ -296,7 +297,7 @@ QVariant ValueConverter::toValueQuietly(int fieldType, int definedSize,
 {
     switch (fieldType) {
     case FieldTypes::Characters:
-        return text.left(qMax(0, definedSize));
+        return definedSize > 0 ? text.left(definedSize) : text;
     case FieldTypes::Boolean:
         return booleanValue(text);
     case FieldTypes::SmallInteger:

@@ -142,6 +142,7 @@ TEST(ValueConverter, ReportingVariantValuesAndMessages)
         {FieldTypes::Characters, 5, "Hello", "text:Hello", nullptr},
         {FieldTypes::Characters, 5, "", "text:", nullptr},
         {FieldTypes::Characters, 5, "Hello!", "invalid", tooLarge},
+        {FieldTypes::Characters, 0, "no size known", "text:no size known", nullptr},
         {FieldTypes::Memo, 0, "a long memo text", "text:a long memo text", nullptr},
         {FieldTypes::Integer, 0, "42", "int:42", nullptr},
         {FieldTypes::Integer, 0, " -7 ", "int:-7", nullptr},
@@ -217,6 +218,7 @@ TEST(ValueConverter, QuietVariantNeverAsks)
     const Row rows[] = {
         {FieldTypes::Characters, 5, "Hello, world", "text:Hello"},
         {FieldTypes::Characters, 5, "Hi", "text:Hi"},
+        {FieldTypes::Characters, 0, "no size known", "text:no size known"},
         {FieldTypes::Memo, 0, "memo", "text:memo"},
         {FieldTypes::Integer, 0, "17", "int:17"},
         {FieldTypes::Integer, 0, "", "null"},
