@@ -1,5 +1,6 @@
 #include "SingleInstance.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDataStream>
@@ -9,6 +10,7 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
+#include <QWidget>
 #include <QtEndian>
 
 #ifdef Q_OS_UNIX
@@ -148,4 +150,23 @@ void SingleInstance::receive(QLocalSocket *socket)
     socket->write(QByteArray(1, kAck));
     socket->flush();
     emit activationRequested(commandLine);
+}
+
+void SingleInstance::raiseActiveWindow()
+{
+    QWidget *window = QApplication::activeModalWidget();
+    if (!window)
+        window = QApplication::activeWindow();
+    if (!window) {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (QWidget *candidate : windows)
+            if (candidate->isVisible() && !candidate->isMinimized())
+                window = candidate;
+    }
+    if (!window)
+        return;
+    if (window->isMinimized())
+        window->showNormal();
+    window->raise();
+    window->activateWindow();
 }

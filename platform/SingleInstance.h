@@ -27,6 +27,9 @@ public:
     bool listen();
 
     QString serverName() const { return m_serverName; }
+    // Brings the window the user works in to the front: the modal window on show, else the
+    // active or any visible top-level window. What activationRequested's receiver does.
+    static void raiseActiveWindow();
     static QString defaultKey();
 
 signals:

@@ -1,6 +1,8 @@
 #include "SingleInstance.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QProcess>
 #include <QUuid>
 
@@ -116,4 +118,22 @@ TEST(SingleInstance, NamesDependOnTheKey)
     EXPECT_NE(SingleInstance("a").serverName(), SingleInstance("b").serverName());
     EXPECT_EQ(SingleInstance().serverName(), SingleInstance(SingleInstance::defaultKey()).serverName());
     EXPECT_TRUE(SingleInstance::defaultKey().startsWith(QCoreApplication::applicationFilePath()));
+}
+
+TEST(SingleInstance, RaisingPrefersTheModalWindow)
+{
+    QWidget frame;
+    frame.setWindowTitle("Dorvane.");
+    frame.show();
+    QDialog modal(&frame);
+    modal.setModal(true);
+    modal.show();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::processEvents();
+
+    SingleInstance::raiseActiveWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &modal);
 }
