@@ -31,7 +31,8 @@ public:
     virtual int32_t executeAndReport(const QString &sql);
     virtual void close();
     virtual bool isOpen() const;
-    // Opens an existing database file (closing the open one first).
+    // Opens an existing database file (closing the open one first, with every
+    // recordset made on this connection).
     virtual bool open(const QString &path);
 
     QString path() const;
@@ -42,7 +43,8 @@ public:
     QString falseText() const;
     void setBooleanTexts(const QString &trueText, const QString &falseText);
 
-    // Whether failures are reported in message boxes (the parent window exists).
+    // Whether failures are reported in message boxes (the parent window exists); on
+    // unless switched off.
     void setReporting(bool on);
     bool reporting() const;
 
