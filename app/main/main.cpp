@@ -1,15 +1,66 @@
+#include "CDBConnection.h"
+#include "CommandLine.h"
+#include "DatabaseSession.h"
+#include "QtDialogService.h"
+#include "SingleInstance.h"
+#include "SplashWindow.h"
+#include "Startup.h"
+#include "WindowLoop.h"
+
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+#include <QWidget>
+
+namespace {
+
+// The running instance only comes to the front; it does not act on the other's request.
+void bringToFront()
+{
+    QWidget *window = QApplication::activeModalWidget();
+    if (!window)
+        window = QApplication::activeWindow();
+    if (!window)
+        return;
+    window->showNormal();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setOrganizationName("Marrowfen");
-    QApplication::setApplicationName("Dorvane");
-    QMainWindow window;
-    window.setWindowTitle("Dorvane");
-    window.setCentralWidget(new QLabel("Dorvane"));
-    window.show();
-    return app.exec();
+    QApplication::setOrganizationName(QStringLiteral("Marrowfen"));
+    QApplication::setApplicationName(QStringLiteral("Dorvane"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const QString commandText = QApplication::arguments().mid(1).join(QLatin1Char(' '));
+    SingleInstance instance;
+    if (instance.handOver(commandText))
+        return -1;
+    instance.listen();
+    QObject::connect(&instance, &SingleInstance::activationRequested, &app, [] { bringToFront(); });
+
+    QtDialogService dialogs;
+    DialogService::setInstance(&dialogs);
+
+    auto splash = std::make_unique<SplashWindow>();
+    splash->show();
+    QApplication::processEvents();
+
+    DatabaseSession session;
+    Startup::storeProgramsPath();
+    Startup startup(session.connection());
+    startup.run(CommandLine(commandText));
+    splash.reset();
+    Startup::applyBooleanTexts(session.connection());
+
+    WindowLoop loop(session, startup.request());
+    if (startup.hasFormRequest())
+        loop.setFormRequest(startup.formRequest());
+    loop.run();
+
+    session.closeAll();
+    DialogService::setInstance(nullptr);
+    return 0;
 }

@@ -1,0 +1,20 @@
+#include "DatabaseFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+bool DatabaseFile::isUsable(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    // A file without any write permission counts as read-only even for a user who could
+    // write it anyway (root).
+    const QFile::Permissions writeBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return info.exists() && !info.isDir() && info.isWritable() && (info.permissions() & writeBits);
+}
+
+bool DatabaseFile::samePath(const QString &a, const QString &b)
+{
+    return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
