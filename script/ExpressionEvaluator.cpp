@@ -104,6 +104,16 @@ int matchingParen(const QString &text, int pos, int end)
     return end;
 }
 
+// The position after a call that starts at from: past the ")" that closes its first "(".
+int skipCall(const QString &text, int from, int end)
+{
+    const int open = text.indexOf(QLatin1Char('('), from);
+    if (open < 0 || open >= end)
+        return end;
+    const int close = matchingParen(text, open + 1, end);
+    return close < end ? close + 1 : end;
+}
+
 // From pos, the next whole word (ASCII case-insensitive) outside quotes and parentheses,
 // before the closing parenthesis of the condition. Returns the position after the word,
 // or -1 with pos left on that parenthesis (or end).
@@ -194,11 +204,12 @@ struct ScanState {
         }
     }
 
-    // Returns false on a division by zero.
-    bool operand(const QString &value, bool allowArithmetic, bool followedByOperator)
+    // Returns false on a division by zero. A token of the line comes as a view (no copy
+    // unless it ends up as text); a value held elsewhere comes as shared text.
+    bool operand(QStringView view, const QString *shared, bool allowArithmetic, bool followedByOperator)
     {
         double number = 0;
-        if (arithmetic && allowArithmetic && ScriptNumber::read(value, number)) {
+        if (arithmetic && allowArithmetic && ScriptNumber::read(view, number)) {
             if (accumulating) {
                 double result = 0;
                 if (!ExpressionEvaluator::combine(acc, number, pending, sign, result))
@@ -207,20 +218,25 @@ struct ScanState {
             } else if (followedByOperator) {
                 accumulating = true;
                 acc = number;
-                accText = value;
+                accText = shared ? *shared : view.toString();
                 accTextValid = true;
             } else {
-                append(value);
+                append(shared ? *shared : view.toString());
             }
         } else {
             // Text keeps its place after what the accumulator holds so far.
             flush();
-            append(value);
+            append(shared ? *shared : view.toString());
         }
         args.used[cur] = true;
         started = true;
         lastWasOperator = false;
         return true;
+    }
+
+    bool operand(const QString &value, bool allowArithmetic, bool followedByOperator)
+    {
+        return operand(QStringView(value), &value, allowArithmetic, followedByOperator);
     }
 
     void nextSlot()
@@ -237,6 +253,19 @@ struct ScanState {
 };
 
 const QString kDivideByZero = QStringLiteral("-1eDivide by 0");
+
+// The comparison operators as shared texts, so that no condition allocates one.
+QString operatorText(QChar first, QChar second)
+{
+    static const QString texts[] = {
+        QStringLiteral("="), QStringLiteral("=>"), QStringLiteral("=="),
+        QStringLiteral("<"), QStringLiteral("<>"), QStringLiteral("<="),
+        QStringLiteral(">"), QStringLiteral(">>"), QStringLiteral(">="),
+    };
+    const int row = first == QLatin1Char('=') ? 0 : first == QLatin1Char('<') ? 3 : 6;
+    const int column = second.isNull() ? 0 : second == QLatin1Char('>') ? 1 : 2;
+    return texts[row + column];
+}
 }
 
 bool ExpressionEvaluator::combine(double accumulator, double operand, QChar op, int sign, double &result)
@@ -268,12 +297,10 @@ bool ExpressionEvaluator::combine(double accumulator, double operand, QChar op, 
 int ExpressionEvaluator::compare(const QString &left, const QString &opText, const QString &right,
                                  bool caseSensitive)
 {
-    const QString l = caseSensitive ? left : left.toLower();
-    const QString r = caseSensitive ? right : right.toLower();
     const QString op = opText.trimmed();
     if (op.isEmpty()) {
         double value = 0;
-        return ScriptNumber::read(l, value) && value == 1 ? 1 : 0;
+        return ScriptNumber::read(left, value) && value == 1 ? 1 : 0;
     }
     enum { Eq, Gt, Lt, Ge, Le, Ne } kind;
     if (op == QLatin1String("="))
@@ -305,22 +332,26 @@ int ExpressionEvaluator::compare(const QString &left, const QString &opText, con
     const auto dateMarked = [](const QString &s) {
         return s.size() >= 5 && s.startsWith(QLatin1String("##")) && s.endsWith(QLatin1String("##"));
     };
-    if (dateMarked(l) && dateMarked(r)) {
-        QDateTime a;
-        QDateTime b;
-        if (ScriptDate::read(l.mid(2, l.size() - 4), a) && ScriptDate::read(r.mid(2, r.size() - 4), b)) {
-            const double x = ScriptDate::toSerial(a);
-            const double y = ScriptDate::toSerial(b);
-            return order(x < y ? -1 : x > y ? 1 : 0) ? 1 : 0;
-        }
-    }
+    const bool dates = dateMarked(left) && dateMarked(right);
     double x = 0;
     double y = 0;
-    if (!l.isEmpty() && !r.isEmpty() && ScriptNumber::read(l, x) && ScriptNumber::read(r, y)) {
+    // Case does not change a number, so numbers need no lower-casing.
+    if (!dates && !left.isEmpty() && !right.isEmpty() && ScriptNumber::read(left, x) && ScriptNumber::read(right, y)) {
         // Whole parts only, so 2.7 > 2.5 is false.
         x = std::isnan(x) ? 0 : std::trunc(x);
         y = std::isnan(y) ? 0 : std::trunc(y);
         return order(x < y ? -1 : x > y ? 1 : 0) ? 1 : 0;
+    }
+    const QString l = caseSensitive ? left : left.toLower();
+    const QString r = caseSensitive ? right : right.toLower();
+    if (dates) {
+        QDateTime a;
+        QDateTime b;
+        if (ScriptDate::read(l.mid(2, l.size() - 4), a) && ScriptDate::read(r.mid(2, r.size() - 4), b)) {
+            x = ScriptDate::toSerial(a);
+            y = ScriptDate::toSerial(b);
+            return order(x < y ? -1 : x > y ? 1 : 0) ? 1 : 0;
+        }
     }
     if (kind == Eq)
         return l == r ? 1 : 0;
@@ -492,12 +523,12 @@ QString ExpressionEvaluator::scan(const QString &text, int &pos, int end, Script
             s.nextSlot();
             ++pos;
             if (conditionMode) {
-                QString op(c);
+                QChar second;
                 if (pos < end && (text.at(pos) == QLatin1Char('>') || text.at(pos) == QLatin1Char('='))) {
-                    op += text.at(pos);
+                    second = text.at(pos);
                     ++pos;
                 }
-                args.slot[2] = op;
+                args.slot[2] = operatorText(c, second);
             } else {
                 ++commas;
             }
@@ -546,9 +577,13 @@ QString ExpressionEvaluator::scan(const QString &text, int &pos, int end, Script
                               && text.indexOf(QLatin1Char('('), pos) < end);
         if (call) {
             bool textResult = false;
+            const int callStart = pos;
             const QString value = m_interpreter.executeStatement(text, pos, end, &textResult);
             if (value.startsWith(QLatin1String("-1e")))
                 return value;
+            // Statements that do not read arguments (cancel, else...) leave pos where it was.
+            if (pos <= callStart)
+                pos = skipCall(text, callStart, end);
             const bool implicit = pos < end && (text.at(pos) == QLatin1Char('(') || isDigit(text.at(pos)));
             if (!s.operand(value, !textResult, implicit || operatorFollows(text, pos, end)))
                 return kDivideByZero;
@@ -569,9 +604,13 @@ QString ExpressionEvaluator::scan(const QString &text, int &pos, int end, Script
         const bool number = isDigit(c) || c == QLatin1Char('.');
         if (!number && stopAt < end && text.at(stopAt) == QLatin1Char('(')) {
             bool textResult = false;
+            const int callStart = pos;
             const QString value = m_interpreter.executeStatement(text, pos, end, &textResult);
             if (value.startsWith(QLatin1String("-1e")))
                 return value;
+            // Statements that do not read arguments (cancel, else...) leave pos where it was.
+            if (pos <= callStart)
+                pos = skipCall(text, callStart, end);
             const bool implicit = pos < end && (text.at(pos) == QLatin1Char('(') || isDigit(text.at(pos)));
             if (!s.operand(value, !textResult, implicit || operatorFollows(text, pos, end)))
                 return kDivideByZero;
@@ -585,11 +624,11 @@ QString ExpressionEvaluator::scan(const QString &text, int &pos, int end, Script
         int tokenLength = stopAt - pos;
         while (tokenLength > 1 && isBlank(text.at(pos + tokenLength - 1)))
             --tokenLength;
-        const QString token = text.mid(pos, tokenLength);
+        const QStringView token = QStringView(text).mid(pos, tokenLength);
         pos = stopAt;
         if (number) {
             const bool implicit = pos < end && text.at(pos) == QLatin1Char('(');
-            if (!s.operand(token, true, implicit || (pos < end && isOperator(text.at(pos)))))
+            if (!s.operand(token, nullptr, true, implicit || (pos < end && isOperator(text.at(pos)))))
                 return kDivideByZero;
             if (implicit) {
                 s.pending = QLatin1Char('*');
@@ -597,7 +636,7 @@ QString ExpressionEvaluator::scan(const QString &text, int &pos, int end, Script
             }
         } else {
             s.flush();
-            s.append(token);
+            s.append(token.toString());
             s.started = true;
             s.lastWasOperator = false;
         }

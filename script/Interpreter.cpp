@@ -175,6 +175,12 @@ Interpreter::Head Interpreter::parseHead(const QString &text, int pos, int end) 
         head.kind = Head::Kind::Call;
     head.core = CoreFunctions::find(head.name);
     head.textResult = CoreFunctions::isTextResult(head.name);
+    head.condition = head.name == QLatin1String("_tst") || head.name == QLatin1String("_tstc");
+    head.caseSensitive = head.name == QLatin1String("_tstc");
+    head.arithmetic = head.name != QLatin1String("str");
+    head.fewerAllowed = head.name == QLatin1String("_lstselrec") || head.name == QLatin1String("_lstgetsql")
+                        || head.name == QLatin1String("lstbxclear");
+    head.listPopulate = head.name == QLatin1String("lstpopulate");
     return head;
 }
 
@@ -191,17 +197,21 @@ QString Interpreter::executeStatement(const QString &text, int &pos, int end, bo
         return tooDeep();
 
     // The text of a run's line never changes, so what a statement starts with is found once.
-    Head head;
-    const bool cacheable = run.current < run.logical.size() && &text == &run.logical[run.statementStart];
+    Head parsed;
+    const Head *found = nullptr;
+    const bool cacheable = run.statementStart < run.logical.size() && &text == &run.logical[run.statementStart];
     if (cacheable) {
         const quint64 key = (quint64(quint32(run.statementStart)) << 32) | quint32(pos);
-        auto it = run.heads.constFind(key);
-        if (it == run.heads.constEnd())
-            it = run.heads.insert(key, parseHead(text, pos, end));
-        head = *it;
+        auto it = run.heads.find(key);
+        if (it == run.heads.end())
+            it = run.heads.emplace(key, parseHead(text, pos, end)).first;
+        found = &it->second;
     } else {
-        head = parseHead(text, pos, end);
+        parsed = parseHead(text, pos, end);
+        found = &parsed;
     }
+    // Heads of a run are never removed, so the pointer stays good while statements nest.
+    const Head &head = *found;
     if (textResult)
         *textResult = head.textResult;
 
@@ -228,10 +238,9 @@ QString Interpreter::executeStatement(const QString &text, int &pos, int end, bo
         break;
     }
 
-    const bool condition = head.kind == Head::Kind::Call
-                           && (head.name == QLatin1String("_tst") || head.name == QLatin1String("_tstc"));
-    const bool caseSensitive = condition && head.name == QLatin1String("_tstc");
-    const bool arithmetic = !(head.kind == Head::Kind::Call && head.name == QLatin1String("str"));
+    const bool condition = head.condition;
+    const bool caseSensitive = head.caseSensitive;
+    const bool arithmetic = head.arithmetic;
 
     ScriptArgs args;
     pos = head.argStart;
@@ -260,10 +269,9 @@ QString Interpreter::executeStatement(const QString &text, int &pos, int end, bo
     }
     const int n = args.count;
     bool countOk = n >= minimum && n <= maximum;
-    if (!countOk && (head.name == QLatin1String("_lstselrec") || head.name == QLatin1String("_lstgetsql")
-                     || head.name == QLatin1String("lstbxclear")))
+    if (!countOk && head.fewerAllowed)
         countOk = n == 0 || n == 1;
-    if (!countOk && head.name == QLatin1String("lstpopulate"))
+    if (!countOk && head.listPopulate)
         countOk = n == 1 || n == 2;
     if (!countOk)
         return QStringLiteral("-1e'%1' function does not have the correct number of parameters. "

@@ -3,6 +3,8 @@
 #include "CoreFunctions.h"
 
 #include <QHash>
+
+#include <unordered_map>
 #include <QString>
 #include <QVector>
 
@@ -23,6 +25,11 @@ struct RunContext {
         QString name;           // the name to dispatch, or the name that was not found
         CoreFunctions::Function core = nullptr;
         bool textResult = false;    // str and the date functions stay out of arithmetic
+        bool condition = false;     // _tst and _tstc take a condition
+        bool caseSensitive = false; // _tstc
+        bool arithmetic = true;     // off inside str(...)
+        bool fewerAllowed = false;  // may also take 0 or 1 arguments
+        bool listPopulate = false;  // may also take 1 or 2 arguments
     };
 
     FormDispatch *form = nullptr;
@@ -40,7 +47,7 @@ struct RunContext {
     QVector<int> logicalLast;   // its last line, -1 while unknown
     QVector<QString> lowered;   // trimmed lower-case lines for block matching
     QVector<int> endifOf, elseOf, elseifAfter, endwhileOf;   // -2 while unknown
-    QHash<quint64, Head> heads;
+    std::unordered_map<quint64, Head> heads;   // node-based: a Head never moves
 
     // The statement text starting at line first; sets last to its last line.
     const QString &logicalLine(int first, int &last);

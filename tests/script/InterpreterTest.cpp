@@ -259,3 +259,13 @@ TEST_F(InterpreterRun, NoCatalogueMeansNoFunctions)
                                               "line#: 2 in Code for event: Test"});
     EXPECT_EQ(ScriptVariables::value(u"1"), QStringLiteral("4"));
 }
+
+TEST_F(InterpreterRun, CallsThatReadNoArgumentsStillMoveOn)
+{
+    EXPECT_EQ(value(QStringLiteral("_params(elsewhere(1), \"x\")")), QStringLiteral(",x"));
+    // Inside an expression the stop mark is only text; it stops the run when it is the
+    // statement's whole result.
+    EXPECT_EQ(run({"$1 = \"a\" + cancel() + \"b\"", "$2 = cancel()", "$3 = \"not reached\""}), -2);
+    EXPECT_EQ(ScriptVariables::value(u"1"), QStringLiteral("a+2rexSvb"));
+    EXPECT_EQ(ScriptVariables::value(u"3"), QString());
+}
