@@ -105,7 +105,6 @@ int32_t EngineDatabase::open(const QString &path)
         session->close();
         return d->fail(EngineError::Fail, message);
     }
-    session->run(QStringLiteral("PRAGMA temp_store = MEMORY; PRAGMA cache_size = -16384"));
     code = session->refresh();
     if (code) {
         const QString message = session->lastMessage;

@@ -174,8 +174,8 @@ void EngineSession::bindValue(sqlite3_stmt *stmt, int index, const QVariant &sto
         break;
     }
     default: {
-        const QByteArray utf8 = stored.toString().toUtf8();
-        sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        const QString text = stored.toString();
+        sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
         break;
     }
     }

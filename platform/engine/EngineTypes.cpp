@@ -23,6 +23,71 @@ bool sizeFrom(const QString &text, int *size)
     return true;
 }
 
+int digits(const QString &t, int from, int count)
+{
+    int v = 0;
+    for (int i = from; i < from + count; ++i) {
+        const QChar c = t.at(i);
+        if (!c.isDigit())
+            return -1;
+        v = v * 10 + c.digitValue();
+    }
+    return v;
+}
+
+// "yyyy-MM-dd", "yyyy-MM-dd HH:mm" and "yyyy-MM-dd HH:mm:ss" (or with a T), without
+// Qt's format parser: dates are read on every write and comparison.
+bool parseIsoParts(const QString &t, QDate *date, QTime *time)
+{
+    const int n = t.size();
+    if ((n != 10 && n != 16 && n != 19) || t.at(4) != QLatin1Char('-') || t.at(7) != QLatin1Char('-'))
+        return false;
+    *date = QDate(digits(t, 0, 4), digits(t, 5, 2), digits(t, 8, 2));
+    if (!date->isValid())
+        return false;
+    *time = QTime(0, 0);
+    if (n > 10) {
+        if ((t.at(10) != QLatin1Char(' ') && t.at(10) != QLatin1Char('T')) || t.at(13) != QLatin1Char(':')
+            || (n == 19 && t.at(16) != QLatin1Char(':')))
+            return false;
+        *time = QTime(digits(t, 11, 2), digits(t, 14, 2), n == 19 ? digits(t, 17, 2) : 0);
+        if (!time->isValid())
+            return false;
+    }
+    return true;
+}
+
+QString isoFromParts(const QDate &d, const QTime &t)
+{
+    QString s(19, QLatin1Char('0'));
+    auto put = [&s](int at, int value, int width) {
+        for (int i = at + width - 1; i >= at; --i, value /= 10)
+            s[i] = QLatin1Char(char('0' + value % 10));
+    };
+    put(0, d.year(), 4);
+    s[4] = QLatin1Char('-');
+    put(5, d.month(), 2);
+    s[7] = QLatin1Char('-');
+    put(8, d.day(), 2);
+    s[10] = QLatin1Char(' ');
+    put(11, t.hour(), 2);
+    s[13] = QLatin1Char(':');
+    put(14, t.minute(), 2);
+    s[16] = QLatin1Char(':');
+    put(17, t.second(), 2);
+    return s;
+}
+
+bool parseIso(const QString &t, QDateTime *out)
+{
+    QDate date;
+    QTime time;
+    if (!parseIsoParts(t, &date, &time))
+        return false;
+    *out = QDateTime(date, time);
+    return true;
+}
+
 bool parseNumber(const QString &text, double *out)
 {
     const QString t = text.trimmed();
@@ -119,6 +184,15 @@ int32_t dateStorage(const QVariant &value, QVariant *stored)
 {
     QDateTime dt;
     const int id = value.typeId();
+    if (id == QMetaType::QString) {
+        // ISO text needs no time zone work: the common case of imports and SQL.
+        QDate date;
+        QTime time;
+        if (parseIsoParts(value.toString().trimmed(), &date, &time)) {
+            *stored = isoFromParts(date, time);
+            return 0;
+        }
+    }
     if (id == QMetaType::QDateTime)
         dt = value.toDateTime();
     else if (id == QMetaType::QDate)
@@ -272,25 +346,26 @@ int EngineTypes::fixedSize(int type)
     }
 }
 
-// Named constraints, so that a failed write maps back to the right code.
+// Named constraints, so that a failed write maps back to the right code. No IN lists:
+// SQLite builds a small table for one on every write.
 QString EngineTypes::checkClause(const QString &c, int type, int size)
 {
     switch (type) {
     case SmallInt:
     case Integer: {
         const QString limit = type == SmallInt ? QStringLiteral("32767") : QStringLiteral("2147483647");
-        return QStringLiteral(" CONSTRAINT dv_type CHECK(typeof(%1) IN ('integer','null'))"
+        return QStringLiteral(" CONSTRAINT dv_type CHECK(%1 IS NULL OR typeof(%1) = 'integer')"
                               " CONSTRAINT dv_range CHECK(%1 BETWEEN -%2-1 AND %2)")
             .arg(c, limit);
     }
     case Double:
-        return QStringLiteral(" CONSTRAINT dv_type CHECK(typeof(%1) IN ('real','integer','null'))").arg(c);
+        return QStringLiteral(" CONSTRAINT dv_type CHECK(%1 IS NULL OR typeof(%1) = 'real' OR typeof(%1) = 'integer')").arg(c);
     case DateTime:
-        return QStringLiteral(" CONSTRAINT dv_type CHECK(%1 IS NULL OR (typeof(%1)='text' AND %1 GLOB "
-                              "'[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'))")
+        return QStringLiteral(" CONSTRAINT dv_type CHECK(%1 IS NULL OR (typeof(%1)='text' AND length(%1)=19 "
+                              "AND substr(%1,5,1)='-' AND substr(%1,14,1)=':'))")
             .arg(c);
     case Bit:
-        return QStringLiteral(" CONSTRAINT dv_type CHECK(%1 IS NULL OR %1 IN (-1,0))").arg(c);
+        return QStringLiteral(" CONSTRAINT dv_type CHECK(%1 IS NULL OR %1 = -1 OR %1 = 0)").arg(c);
     case VarChar:
         return QStringLiteral(" CONSTRAINT dv_toolong CHECK(length(%1) <= %2)").arg(c).arg(size);
     case VarBinary:
@@ -390,6 +465,8 @@ bool EngineTypes::parseDate(const QString &text, bool monthFirst, QDateTime *out
         }
         return false;
     };
+    if (parseIso(t, out))
+        return true;
     if (!monthFirst && tryFormats(iso))
         return true;
     if (monthFirst && tryFormats(us))
@@ -421,13 +498,13 @@ bool EngineTypes::parseDate(const QString &text, bool monthFirst, QDateTime *out
 
 QString EngineTypes::isoText(const QDateTime &dateTime)
 {
-    return dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return isoFromParts(dateTime.date(), dateTime.time());
 }
 
 QDateTime EngineTypes::fromIsoText(const QString &text)
 {
-    QDateTime dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!dt.isValid())
+    QDateTime dt;
+    if (!parseIso(text, &dt))
         parseDate(text, false, &dt);
     return dt;
 }

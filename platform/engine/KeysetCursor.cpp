@@ -40,6 +40,8 @@ KeysetCursor::~KeysetCursor()
     sqlite3_finalize(m_fetch);
     for (sqlite3_stmt *s : std::as_const(m_statements))
         sqlite3_finalize(s);
+    for (sqlite3_stmt *s : std::as_const(m_writes))
+        sqlite3_finalize(s);
 }
 
 std::unique_ptr<EngineCursor> KeysetCursor::open(const std::shared_ptr<EngineSession> &session,
@@ -238,8 +240,13 @@ int32_t KeysetCursor::addNew()
             return code;
     }
     m_edit = Adding;
-    m_editValues = QVector<QVariant>(m_fields.size());
-    m_dirty = QVector<bool>(m_fields.size(), false);
+    if (m_editValues.size() == m_fields.size()) {
+        m_editValues.fill(QVariant());
+        m_dirty.fill(false);
+    } else {
+        m_editValues = QVector<QVariant>(m_fields.size());
+        m_dirty = QVector<bool>(m_fields.size(), false);
+    }
     return EngineError::Ok;
 }
 
@@ -292,6 +299,30 @@ sqlite3_stmt *KeysetCursor::statement(const QString &sql, int32_t *code)
     return stmt;
 }
 
+// One row at a time: OR FAIL spares SQLite the statement journal that a possible
+// CHECK failure would otherwise cost on every write, with the same outcome.
+QString KeysetCursor::writeSql(const std::vector<int> &dirty) const
+{
+    QStringList names;
+    for (int f : dirty)
+        names.append(q(m_fields.at(f).name));
+    if (m_edit == Adding) {
+        if (dirty.empty())
+            return QStringLiteral("INSERT OR FAIL INTO %1 DEFAULT VALUES").arg(q(m_table));
+        QStringList marks;
+        for (size_t i = 0; i < dirty.size(); ++i)
+            marks.append(QStringLiteral("?%1").arg(i + 1));
+        return QStringLiteral("INSERT OR FAIL INTO %1 (%2) VALUES (%3)")
+            .arg(q(m_table), names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+    }
+    QStringList sets;
+    for (size_t i = 0; i < dirty.size(); ++i)
+        sets.append(QStringLiteral("%1 = ?%2").arg(names.at(int(i))).arg(i + 1));
+    return QStringLiteral("UPDATE OR FAIL %1 SET %2 WHERE rowid = ?%3")
+        .arg(q(m_table), sets.join(QLatin1String(", ")))
+        .arg(dirty.size() + 1);
+}
+
 int32_t KeysetCursor::update()
 {
     if (m_edit == None)
@@ -300,48 +331,38 @@ int32_t KeysetCursor::update()
         return EngineError::Fail;
     if (m_session->readOnly)
         return EngineError::AccessDenied;
-    QStringList names;
-    QVector<int> dirty;
+    std::vector<int> &dirty = m_dirtyList;
+    dirty.clear();
+    quint64 mask = 0;
     for (int f = 0; f < m_fields.size(); ++f) {
         if (m_dirty.at(f)) {
-            names.append(q(m_fields.at(f).name));
-            dirty.append(f);
+            dirty.push_back(f);
+            mask |= quint64(1) << (f % 63);
         }
     }
-    QString sql;
-    if (m_edit == Adding) {
-        if (dirty.isEmpty()) {
-            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(q(m_table));
-        } else {
-            QStringList marks;
-            for (int i = 0; i < dirty.size(); ++i)
-                marks.append(QStringLiteral("?%1").arg(i + 1));
-            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(q(m_table), names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
-        }
-    } else {
-        if (dirty.isEmpty() || !onRow()) {
-            cancelUpdate();
-            return EngineError::Ok;
-        }
-        QStringList sets;
-        for (int i = 0; i < dirty.size(); ++i)
-            sets.append(QStringLiteral("%1 = ?%2").arg(names.at(i)).arg(i + 1));
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
-                  .arg(q(m_table), sets.join(QLatin1String(", ")))
-                  .arg(dirty.size() + 1);
+    if (m_edit == Editing && (dirty.empty() || !onRow())) {
+        cancelUpdate();
+        return EngineError::Ok;
     }
+    // Prepared once per kind of write; tables of more than 63 fields share by SQL text.
+    const quint64 key = m_fields.size() < 63 ? (mask << 1) | (m_edit == Adding ? 1 : 0) : 0;
     int32_t code = EngineError::Ok;
-    sqlite3_stmt *stmt = statement(sql, &code);
-    if (!stmt)
-        return code;
-    for (int i = 0; i < dirty.size(); ++i)
-        EngineSession::bindValue(stmt, i + 1, m_editValues.at(dirty.at(i)));
+    sqlite3_stmt *stmt = key ? m_writes.value(key) : nullptr;
+    if (!stmt) {
+        stmt = statement(writeSql(dirty), &code);
+        if (!stmt)
+            return code;
+        if (key) {
+            m_statements.remove(m_statements.key(stmt));
+            m_writes.insert(key, stmt);
+        }
+    }
+    for (size_t i = 0; i < dirty.size(); ++i)
+        EngineSession::bindValue(stmt, int(i) + 1, m_editValues.at(dirty.at(i)));
     if (m_edit == Editing)
-        sqlite3_bind_int64(stmt, dirty.size() + 1, m_keys[size_t(m_pos)]);
+        sqlite3_bind_int64(stmt, int(dirty.size()) + 1, m_keys[size_t(m_pos)]);
     const int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
     if (rc != SQLITE_DONE)
         return m_session->codeFor(rc);
 
@@ -349,9 +370,10 @@ int32_t KeysetCursor::update()
         m_keys.push_back(sqlite3_last_insert_rowid(m_session->db));
         m_pos = recordCount() - 1;
         m_onDeleted = false;
+    } else {
+        m_pageStart = -1;
+        m_page.clear();
     }
-    m_pageStart = -1;
-    m_page.clear();
     m_edit = None;
     return EngineError::Ok;
 }
@@ -359,8 +381,6 @@ int32_t KeysetCursor::update()
 void KeysetCursor::cancelUpdate()
 {
     m_edit = None;
-    m_editValues.clear();
-    m_dirty.clear();
 }
 
 int32_t KeysetCursor::deleteCurrent()

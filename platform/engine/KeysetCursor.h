@@ -58,6 +58,7 @@ private:
     bool loadPage(int row);
     const QVector<QVariant> *row(int index);
     sqlite3_stmt *statement(const QString &sql, int32_t *code);
+    QString writeSql(const std::vector<int> &dirty) const;
 
     std::shared_ptr<EngineSession> m_session;
     QString m_table;
@@ -74,4 +75,6 @@ private:
     QVector<QVariant> m_editValues; // stored form
     QVector<bool> m_dirty;
     QHash<QString, sqlite3_stmt *> m_statements;
+    QHash<quint64, sqlite3_stmt *> m_writes; // by edit kind and dirty fields
+    std::vector<int> m_dirtyList;
 };
