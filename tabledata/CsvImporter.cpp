@@ -196,6 +196,29 @@ QStringList CsvImporter::firstRecordValues()
     return values;
 }
 
+// Field names from the header cells, or Field1..n. A header cell is made usable as a
+// name, since no table name the user could give would cure a bad column name: an empty
+// cell is numbered, characters names cannot hold become "_", and a repeated name gets a
+// number.
+QStringList CsvImporter::columnNames(const QStringList &header, bool useHeader)
+{
+    static const QString forbidden = QStringLiteral("`.!'[]\"*?");
+    QStringList names;
+    for (int i = 0; i < header.size(); ++i) {
+        QString name = useHeader ? header.at(i).trimmed() : QString();
+        for (QChar &c : name)
+            if (forbidden.contains(c) || c.isSpace() && c != QLatin1Char(' '))
+                c = QLatin1Char('_');
+        if (name.isEmpty())
+            name = QStringLiteral("Field%1").arg(i + 1);
+        const QString base = name;
+        for (int n = 2; names.contains(name, Qt::CaseInsensitive); ++n)
+            name = base + QString::number(n);
+        names << name;
+    }
+    return names;
+}
+
 bool CsvImporter::askTableName(QString &name, bool first)
 {
     QString text = first ? kNameDefault : name;
@@ -241,15 +264,9 @@ bool CsvImporter::importNewTable(const QString &path, CDBConnection *connection,
     if (!connection || !connection->isOpen() || !openFile(path, true))
         return false;
     const bool names = decideHeader(kNewHeaderQuestion);
-    const QStringList first = firstRecordValues();
     QStringList columns;
-    for (int i = 0; i < first.size(); ++i) {
-        QString name = names ? first.at(i).trimmed() : QString();
-        // A header cell left empty still needs a name.
-        if (name.isEmpty())
-            name = QStringLiteral("Field%1").arg(i + 1);
-        columns << QStringLiteral("'") + name + QStringLiteral("' text");
-    }
+    for (const QString &column : columnNames(firstRecordValues(), names))
+        columns << QStringLiteral("'") + column + QStringLiteral("' text");
     const QString columnList = columns.join(QLatin1Char(','));
 
     QString name = tableName.trimmed();

@@ -43,7 +43,8 @@ public:
     static const QString kCreateErrorTable;
     static const QString kDropErrorTable;
     static const QString kSelectErrorTable;
-    static const int kMaxColumns = 256;
+    // A table holds at most 255 fields.
+    static constexpr int kMaxColumns = 255;
 
     explicit CsvImporter(const Options &options);
     ~CsvImporter();
@@ -65,6 +66,7 @@ private:
     QString trimmedLine(const QString &line) const;
     bool decideHeader(const QString &question);
     QStringList firstRecordValues();
+    static QStringList columnNames(const QStringList &header, bool useHeader);
     QString createTable(CDBConnection *connection, const QString &columns, const QString &name);
     bool askTableName(QString &name, bool first);
     bool prepareErrorTable(CDBConnection *connection, const QString &targetSource);

@@ -12,6 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Readable failure output for Qt strings.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 // A fresh database in a temporary folder with a scripted dialog service, and helpers to
 // write and read the CSV files of a test.
 class CsvFixture : public ::testing::Test {
