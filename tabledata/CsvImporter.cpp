@@ -207,7 +207,7 @@ QStringList CsvImporter::columnNames(const QStringList &header, bool useHeader)
     for (int i = 0; i < header.size(); ++i) {
         QString name = useHeader ? header.at(i).trimmed() : QString();
         for (QChar &c : name)
-            if (forbidden.contains(c) || c.isSpace() && c != QLatin1Char(' '))
+            if (forbidden.contains(c) || (c.isSpace() && c != QLatin1Char(' ')))
                 c = QLatin1Char('_');
         if (name.isEmpty())
             name = QStringLiteral("Field%1").arg(i + 1);
