@@ -5,6 +5,7 @@
 #include "CsvImporter.h"
 #include "DialogService.h"
 #include "Recordset.h"
+#include "ResultsPage.h"
 
 const QString CsvCommands::kExportTitle = QStringLiteral("DOR - Export to CSV");
 const QString CsvCommands::kExportFilter =
@@ -77,4 +78,21 @@ bool CsvCommands::importNewTable(CDBConnection *connection, QString *createdTabl
     if (createdTable)
         *createdTable = importer.createdTable();
     return done;
+}
+
+void CsvCommands::runResultsCommand(ResultsPage *page, int command)
+{
+    CDBConnection *connection = page->recordset().connection();
+    if (!connection)
+        return;
+    if (command == ResultsPage::CmdExportCsv) {
+        exportResults(connection, page->currentSql());
+        return;
+    }
+    if (command != ResultsPage::CmdImportCsv)
+        return;
+    // Records may have been added even when the import stopped early.
+    importIntoResults(connection, page->currentSql());
+    page->refresh();
+    page->moveLast();
 }

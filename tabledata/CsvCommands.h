@@ -3,6 +3,7 @@
 #include <QString>
 
 class CDBConnection;
+class ResultsPage;
 
 // The menu commands of CSV import and export: each asks for the file, runs the
 // routine with the user asked for every choice, and tells of a failure.
@@ -25,4 +26,8 @@ public:
     // Dbase tab, "Import Table from CSV": into a new table; its name goes to
     // *createdTable when one was made.
     static bool importNewTable(CDBConnection *connection, QString *createdTable = nullptr);
+
+    // The Results page's two CSV commands on its shown SQL; after an import the page
+    // reloads (with its zoom) and moves to the last record.
+    static void runResultsCommand(ResultsPage *page, int command);
 };

@@ -5,6 +5,7 @@
 #include "CellSearch.h"
 #include "ColumnMath.h"
 #include "ColumnWidths.h"
+#include "CsvCommands.h"
 #include "CustomZoomDialog.h"
 #include "DialogService.h"
 #include "EngineCursor.h"
@@ -240,8 +241,7 @@ void ResultsPage::runCommand(int id)
         if (csvHandler())
             csvHandler()(this, id);
         else
-            tell(QStringLiteral("CSV import and export are not available yet."), QStringLiteral("CSV"),
-                 MsgIcon::Information);
+            CsvCommands::runResultsCommand(this, id);
         break;
     case CmdSqlSource: editSqlSource(); break;
     case CmdCut:

@@ -2,6 +2,7 @@
 #include "CsvImporter.h"
 
 #include "CsvFixture.h"
+#include "ResultsPage.h"
 
 namespace {
 
@@ -200,6 +201,34 @@ TEST_F(CsvCommandsTest, NewTableCommandAsksFirst)
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM [kv]")), QStringList({QStringLiteral("1|2")}));
     EXPECT_EQ(m_dialogs.messages().last(),
               QStringLiteral("Success!|Successfully imported 1 records from the CSV file."));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CsvCommandsTest, ResultsPageMenuImportsExportsAndMovesToTheEnd)
+{
+    run({QStringLiteral("CREATE TABLE [t] ('a' int)"),
+         QStringLiteral("INSERT INTO [t] ([a]) VALUES (1)")});
+    ResultsPage page(m_connection);
+    page.showSql(QStringLiteral("SELECT * FROM [t]"), QStringLiteral("t"));
+    const QString in = path(QStringLiteral("in.csv"));
+    writeBytes(in, "2\n3\n");
+    m_dialogs.answerFile(in);
+    m_dialogs.answerMessage(MsgAnswer::No);
+    m_dialogs.answerMessage(MsgAnswer::Ok);
+    page.runCommand(ResultsPage::CmdImportCsv);
+    EXPECT_EQ(page.recordCount(), 3);
+    EXPECT_EQ(page.currentRecord(), 2);
+
+    const QString out = path(QStringLiteral("out.csv"));
+    m_dialogs.clear();
+    m_dialogs.answerFile(out);
+    m_dialogs.answerMessage(MsgAnswer::No);
+    m_dialogs.answerMessage(MsgAnswer::Ok);
+    page.runCommand(ResultsPage::CmdExportCsv);
+    EXPECT_EQ(unicodeText(out), QStringLiteral("1\n2\n3\n"));
 }
 
 } // namespace
