@@ -154,6 +154,7 @@ void CGridCtrl::clearItems()
 void CGridCtrl::refreshCells()
 {
     m_model->refresh();
+    verticalHeader()->viewport()->update();
 }
 
 void CGridCtrl::refreshCell(int row, int column)

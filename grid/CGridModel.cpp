@@ -67,8 +67,8 @@ void CGridModel::refresh()
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     if (m_fixedRows && columnCount() > 0)
         emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
-    if (m_fixedColumns && rowCount() > 0)
-        emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+    // No signal for the fixed column: a header view walks every section it is told
+    // about, which costs a million steps on a large table. CGridCtrl repaints it instead.
 }
 
 void CGridModel::refreshCell(int row, int column)

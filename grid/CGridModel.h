@@ -29,7 +29,7 @@ public:
     CGridCell cell(int row, int column) const;
     void setCell(int row, int column, const CGridCell &cell);
     void clearCells();
-    // Forgets what the source gave so far and redraws.
+    // Forgets what the source gave so far and redraws the body and the header row.
     void refresh();
     void refreshCell(int row, int column);
     void setEditable(bool editable) { m_editable = editable; }

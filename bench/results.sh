@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The Results page over a million-row table: show it, jump to the last row, filter it,
+# sum a column. Each is compared with what it must stay close to, measured in this run
+# on the same file: the recordset open of the same SQL, and the sqlite3 tool keying the
+# same filter and summing the same column.
+set -euo pipefail
+build=${BUILD:-build/bench}
+rows=${RESULTS_BENCH_ROWS:-1000000}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+db="$work/big.cdb"
+
+sqlite3 "$db" "CREATE TABLE Big (ID integer, Name varchar(40), Score float, Born datetime, Member bit);
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $rows)
+INSERT INTO Big SELECT i, 'Name ' || i, i * 0.25, '2024-01-02 03:04:05', -(i % 2) FROM n;"
+
+# Mean wall and CPU time (user + system) of a sqlite3 command over some runs, in ms.
+sqlite_ms() {
+  python3 - "$db" "$1" <<'PY'
+import resource, subprocess, sys, time
+runs = 10
+before = resource.getrusage(resource.RUSAGE_CHILDREN)
+start = time.perf_counter()
+for _ in range(runs):
+    subprocess.run(["sqlite3", sys.argv[1], sys.argv[2]], stdout=subprocess.DEVNULL, check=True)
+wall = (time.perf_counter() - start) / runs * 1000
+after = resource.getrusage(resource.RUSAGE_CHILDREN)
+cpu = ((after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)) / runs * 1000
+print(f"{wall} {cpu}")
+PY
+}
+read -r filter_wall filter_cpu < <(sqlite_ms "SELECT count(*) FROM Big WHERE Name LIKE '%77%'; SELECT * FROM Big WHERE Name LIKE '%77%' LIMIT 50;")
+read -r sum_wall sum_cpu < <(sqlite_ms "SELECT sum(Score) FROM Big;")
+
+HOME="$work" XDG_CONFIG_HOME="$work" DORVANE_BENCH_DB="$db" QT_QPA_PLATFORM=offscreen \
+  "$build/bin/results_bench" --benchmark_format=json >"$work/result.json"
+
+python3 - "$work/result.json" "$filter_wall" "$filter_cpu" "$sum_wall" "$sum_cpu" "$rows" <<'PY'
+import json, sys
+result = json.load(open(sys.argv[1]))
+ref = {"filter": (float(sys.argv[2]), float(sys.argv[3])), "sum": (float(sys.argv[4]), float(sys.argv[5]))}
+b = {x["name"]: x for x in result["benchmarks"]}
+wall = {k: v["real_time"] for k, v in b.items()}
+cpu = {k: v["cpu_time"] for k, v in b.items()}
+ref["open"] = (wall["recordsetOpen"], cpu["recordsetOpen"])
+# CPU time is the verdict: on a busy machine wall time mostly measures the other load.
+def line(text, name, key, limit):
+    rw, rc = ref[key]
+    ratio = cpu[name] / rc
+    print(f"{text:40s} cpu {cpu[name]:8.2f} ms / {rc:8.2f} ms = {ratio:5.2f} (limit {limit}) "
+          f"{'ok' if ratio <= limit else 'TOO SLOW'};  wall {wall[name]:8.2f} / {rw:8.2f} = {wall[name] / rw:5.2f}")
+print(f"rows: {sys.argv[6]}")
+line("show table vs recordset open", "showTable", "open", 1.5)
+line("filter vs sqlite3 keying the filter", "filterTable", "filter", 1.5)
+line("sum vs sqlite3 SELECT sum(Score)", "sumColumn", "sum", 2.0)
+print(f"{'jump to the last row + its screen':40s} cpu {cpu['jumpToLast']:8.2f} ms  wall {wall['jumpToLast']:8.2f} ms "
+      f"(limit 5 ms) {'ok' if max(cpu['jumpToLast'], wall['jumpToLast']) < 5 else 'TOO SLOW'}")
+PY

@@ -1,0 +1,196 @@
+// The Results page over a large table (DORVANE_BENCH_DB, built by bench/results.sh):
+// showing it, jumping to its last row, filtering it and summing a column, each up to
+// the first screen of cell texts; beside them the bare recordset open that the first
+// is compared with. The script compares the rest with the sqlite3 tool.
+
+#include "CDBConnection.h"
+#include "CGridCtrl.h"
+#include "ColumnMath.h"
+#include "DialogService.h"
+#include "Recordset.h"
+#include "ResultsPage.h"
+#include "WaitWindow.h"
+
+#include <QApplication>
+#include <QString>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+const QString kQuery = QStringLiteral("SELECT * FROM [Big]");
+
+// Answers every input box with a fixed text and every message with OK.
+class BenchDialogs : public DialogService {
+public:
+    class NoWait : public WaitWindow {
+    public:
+        void setCaption(const QString &) override {}
+        void setText(const QString &) override {}
+        QString text() const override { return QString(); }
+    };
+    QString answer;
+    int messages = 0;
+
+    MsgAnswer messageBox(const QString &, const QString &, MsgIcon, MsgButtons, int) override
+    {
+        ++messages;
+        return MsgAnswer::Ok;
+    }
+    bool inputBox(const QString &, const QString &, QString &text) override
+    {
+        text = answer;
+        return true;
+    }
+    QString openFileName(const QString &, const QString &, const QString &, bool) override { return QString(); }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return QString(); }
+    std::unique_ptr<WaitWindow> showWait(const QString &, const QString &) override
+    {
+        return std::make_unique<NoWait>();
+    }
+    bool selectItems(const QString &, const QStringList &, QStringList &) override { return false; }
+};
+
+BenchDialogs g_dialogs;
+
+QString databasePath()
+{
+    return QString::fromLocal8Bit(qgetenv("DORVANE_BENCH_DB"));
+}
+
+struct Page {
+    CDBConnection connection;
+    std::unique_ptr<ResultsPage> page;
+    bool ok = false;
+
+    Page()
+    {
+        if (!connection.open(databasePath()))
+            return;
+        page = std::make_unique<ResultsPage>(connection);
+        page->resize(1000, 700);
+        page->show();
+        QApplication::processEvents();
+        page->showSql(kQuery, QStringLiteral("Big"));
+        ok = page->recordCount() > 0;
+    }
+};
+
+qint64 screenTexts(ResultsPage &page)
+{
+    qint64 characters = 0;
+    for (const QString &row : page.grid()->visibleTexts())
+        characters += row.size();
+    return characters;
+}
+
+void recordsetOpen(benchmark::State &state)
+{
+    CDBConnection connection;
+    if (!connection.open(databasePath())) {
+        state.SkipWithError("cannot open the database");
+        return;
+    }
+    for (auto _ : state) {
+        Recordset rs(&connection);
+        if (!rs.openQuietly(kQuery)) {
+            state.SkipWithError("cannot open the recordset");
+            return;
+        }
+        benchmark::DoNotOptimize(rs.recordCount());
+    }
+}
+
+void showTable(benchmark::State &state)
+{
+    Page p;
+    if (!p.ok) {
+        state.SkipWithError("cannot show the table");
+        return;
+    }
+    qint64 characters = 0;
+    for (auto _ : state) {
+        p.page->refresh(); // opens the recordset again and rebuilds the grid
+        characters += screenTexts(*p.page);
+    }
+    state.counters["rows"] = p.page->recordCount();
+    benchmark::DoNotOptimize(characters);
+}
+
+void jumpToLast(benchmark::State &state)
+{
+    Page p;
+    if (!p.ok) {
+        state.SkipWithError("cannot show the table");
+        return;
+    }
+    qint64 characters = 0;
+    for (auto _ : state) {
+        p.page->grid()->refreshCells(); // nothing cached from the last jump
+        p.page->moveLast();
+        characters += screenTexts(*p.page);
+        state.PauseTiming();
+        p.page->moveFirst();
+        state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(characters);
+}
+
+void filterTable(benchmark::State &state)
+{
+    Page p;
+    if (!p.ok) {
+        state.SkipWithError("cannot show the table");
+        return;
+    }
+    g_dialogs.answer = QStringLiteral("77");
+    qint64 characters = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.page->removeFilter();
+        p.page->grid()->setFocusCell(1, 2); // the Name column
+        state.ResumeTiming();
+        p.page->filter(FilterCommand::Contains);
+        characters += screenTexts(*p.page);
+    }
+    state.counters["rows"] = p.page->recordCount();
+    benchmark::DoNotOptimize(characters);
+}
+
+void sumColumn(benchmark::State &state)
+{
+    CDBConnection connection;
+    Recordset rs(&connection);
+    if (!connection.open(databasePath()) || !rs.openQuietly(kQuery)) {
+        state.SkipWithError("cannot open the recordset");
+        return;
+    }
+    QString result;
+    for (auto _ : state)
+        result = ColumnMath::sum(QStringLiteral("Score"), rs, false);
+    state.SetLabel(result.toStdString());
+}
+
+} // namespace
+
+BENCHMARK(recordsetOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(showTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(jumpToLast)->Unit(benchmark::kMillisecond);
+BENCHMARK(filterTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(sumColumn)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Marrowfen"));
+    QApplication::setApplicationName(QStringLiteral("DorvaneBench"));
+    DialogService::setInstance(&g_dialogs);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
