@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 const QStringList kFirst19 = SystemTables::formObjectColumns().mid(0, 19);
@@ -177,15 +179,30 @@ TEST(SystemTables, FormObjectsGainLaterColumnsInTwoSteps)
 TEST(SystemTables, ColumnOrderIsRepairedWithAWaitWindow)
 {
     TestDatabase db;
-    SystemTables::ensureFormTables(db.connection());
-    db.run({QStringLiteral("CREATE TABLE dSysDorvaneProcs_DoNoEdit ('SQLText' text,'ProcName' varchar(31))"),
+    // The form object table with its columns reversed, the procs table swapped, the
+    // form list in order.
+    const QString full = SystemTables::formObjectCreateSql();
+    QStringList definitions =
+        full.mid(full.indexOf(QLatin1Char('(')) + 1).chopped(1).split(QLatin1Char(','));
+    std::reverse(definitions.begin(), definitions.end());
+    db.run({QStringLiteral("CREATE TABLE [dSysDorvaneFormsObj_DoNoEdit] (%1)")
+                .arg(definitions.join(QLatin1Char(','))),
+            QStringLiteral("INSERT INTO [dSysDorvaneFormsObj_DoNoEdit] ([FName],[ObjTop],[ObjOnGotFocus])"
+                           " VALUES (\"F\", 7, \"beep()\")"),
+            SystemTables::formListCreateSql(),
+            QStringLiteral("CREATE TABLE dSysDorvaneProcs_DoNoEdit ('SQLText' text,'ProcName' varchar(31))"),
             QStringLiteral("INSERT INTO [dSysDorvaneProcs_DoNoEdit] ([ProcName],[SQLText]) VALUES (\"Q\", \"SELECT 1\")")});
     ScriptedDialogService dialogs;
     EXPECT_TRUE(SystemTables::fixColumnOrder(db.connection()));
-    ASSERT_EQ(dialogs.prompts().size(), 1);
-    EXPECT_EQ(dialogs.prompts().first().kind, ScriptedDialogService::Kind::Wait);
-    EXPECT_EQ(dialogs.prompts().first().title, QStringLiteral("Please Wait"));
-    EXPECT_EQ(dialogs.prompts().first().text, QStringLiteral("Preparing for import/export..."));
+    ASSERT_EQ(dialogs.prompts().size(), 2);
+    for (const ScriptedDialogService::Prompt &prompt : dialogs.prompts()) {
+        EXPECT_EQ(prompt.kind, ScriptedDialogService::Kind::Wait);
+        EXPECT_EQ(prompt.title, QStringLiteral("Please Wait"));
+        EXPECT_EQ(prompt.text, QStringLiteral("Preparing for import/export..."));
+    }
+    EXPECT_EQ(db.columns(SystemTables::kFormObjectTable), SystemTables::formObjectColumns());
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT [FName],[ObjTop],[ObjOnGotFocus] FROM [dSysDorvaneFormsObj_DoNoEdit]")),
+              QStringList{QStringLiteral("F|7|beep()")});
     EXPECT_EQ(db.columns(SystemTables::kProcsTable), SystemTables::procsColumns());
     EXPECT_EQ(db.rows(QStringLiteral("SELECT * FROM [dSysDorvaneProcs_DoNoEdit]")),
               QStringList{QStringLiteral("Q|SELECT 1")});
