@@ -9,6 +9,18 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Readable failure messages for texts and lists of texts.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList &list, std::ostream *out)
+{
+    *out << '{' << list.join(QStringLiteral("; ")).toStdString() << '}';
+}
+
 // A fresh database with the program's system tables and two user tables:
 // [Town List] (Name, People) and Staff (Name, Age, Town).
 class QueriesDatabase {

@@ -1,0 +1,71 @@
+#include "QueriesDatabase.h"
+#include "ScriptedDialogService.h"
+#include "VariableDialog.h"
+
+#include <QComboBox>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kThreeKinds =
+    QStringLiteral("SELECT * FROM [!@tab!] WHERE [!#fld!] = \"!val!\" OR [!#fld!] = \"!val!\"");
+
+TEST(VariableDialog, ThreeKindsGetTheirCellsAndFieldChoicesFollowTheTable)
+{
+    QueriesDatabase db;
+    Recordset results(&db.connection());
+    VariableDialog dialog(db.connection(), results, kThreeKinds);
+    ASSERT_EQ(dialog.rowCount(), 3);
+    EXPECT_EQ(dialog.token(0), QStringLiteral("!@tab!"));
+    ASSERT_NE(dialog.choices(0), nullptr);
+    ASSERT_NE(dialog.choices(1), nullptr);
+    EXPECT_EQ(dialog.choices(2), nullptr); // a text cell
+    EXPECT_EQ(dialog.tableChoices(), (QStringList{"", "Staff", "Town List"}));
+    // no table chosen yet: no source table, so only the empty entry and "*"
+    EXPECT_EQ(dialog.fieldChoices(), (QStringList{"", "*"}));
+
+    dialog.setValue(0, QStringLiteral("Staff"));
+    EXPECT_EQ(dialog.fieldChoices(), (QStringList{"", "*", "Name", "Age", "Town"}));
+    EXPECT_EQ(dialog.choices(1)->count(), 5);
+    dialog.setValue(1, QStringLiteral("Town"));
+    dialog.setValue(2, QStringLiteral("Oslo"));
+    EXPECT_EQ(dialog.preview(), QStringLiteral(
+        "SELECT * FROM [Staff] WHERE [Town] = \"Oslo\" OR [Town] = \"Oslo\""));
+
+    // another table: the field list follows, a field it lacks falls back to empty
+    dialog.setValue(0, QStringLiteral("Town List"));
+    EXPECT_EQ(dialog.fieldChoices(), (QStringList{"", "*", "Name", "People"}));
+    EXPECT_EQ(dialog.value(1), QString());
+    dialog.setValue(1, QStringLiteral("Name"));
+    dialog.tryAccept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.resultSql(),
+              QStringLiteral("SELECT * FROM [Town List] WHERE [Name] = \"Oslo\" OR [Name] = \"Oslo\""));
+}
+
+TEST(VariableDialog, EngineFailureAsksToRetryOrCancel)
+{
+    QueriesDatabase db;
+    ScriptedDialogService dialogs;
+    Recordset results(&db.connection());
+    VariableDialog dialog(db.connection(), results,
+                          QStringLiteral("SELECT * FROM [Town List] WHERE People > !n!"));
+    // empty value: the token goes, and the engine refuses what is left
+    dialogs.answerMessage(MsgAnswer::Ok);
+    dialog.tryAccept();
+    EXPECT_EQ(dialogs.prompts().last().title, QStringLiteral("Query Error!"));
+    EXPECT_EQ(dialogs.prompts().last().buttons, MsgButtons::OkCancel);
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    dialog.setValue(0, QStringLiteral("300"));
+    dialog.tryAccept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(results.recordCount(), 1);
+
+    VariableDialog other(db.connection(), results, QStringLiteral("SELECT * FROM !@t!"));
+    dialogs.answerMessage(MsgAnswer::Cancel);
+    other.tryAccept();
+    EXPECT_EQ(other.result(), QDialog::Rejected);
+}
+
+} // namespace
