@@ -97,6 +97,9 @@ int32_t EngineDatabase::open(const QString &path)
         return d->fail(EngineError::Fail, message);
     }
     sqlite3_extended_result_codes(db, 1);
+    // A quoted name that is no column must be an error, never a string.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     TextCollation::install(db);
     // Reading the schema fails on a file that only looks like a database.
     int32_t code = session->run(QStringLiteral("SELECT count(*) FROM main.sqlite_master"));

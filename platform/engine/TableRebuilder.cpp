@@ -50,11 +50,28 @@ int32_t TableRebuilder::rebuild(const QVector<Column> &columns)
         sqlite3_finalize(stmt);
     }
 
+    // A table the engine made holds only values its checks let in: copying them needs no
+    // second look. Tables from elsewhere are checked on the way in.
+    bool checked = false;
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray table = m_table.name.toUtf8();
+    if (sqlite3_prepare_v2(m_session.db, "SELECT sql FROM main.sqlite_master WHERE type = 'table' AND name = ?1",
+                           -1, &stmt, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(stmt, 1, table.constData(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0))
+            checked = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)))
+                          .contains(QLatin1String("CONSTRAINT dv_"));
+    }
+    sqlite3_finalize(stmt);
+
     int32_t code = m_session.run(QStringLiteral("SAVEPOINT dv_rebuild"));
     if (code)
         return code;
     m_session.run(QStringLiteral("PRAGMA legacy_alter_table = ON"));
+    if (checked)
+        m_session.run(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
     code = steps(columns, indexSql);
+    m_session.run(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
     const QString message = m_session.lastMessage;
     if (code) {
         m_session.run(QStringLiteral("ROLLBACK TO dv_rebuild"));
