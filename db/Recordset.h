@@ -57,7 +57,7 @@ public:
     int fieldDefinedSize(int index) const;
 
     // Display text of the current row's value; "" for a bad index, kNoFieldMarker for
-    // an unknown name.
+    // an unknown name ("" when the recordset has no connection at all).
     QString fieldText(int index);
     QString fieldText(const QString &name);
     // The raw value, a Boolean replaced by the true or false text.

@@ -43,7 +43,8 @@ public:
     // Puts the columns of the three form and query tables in their stored order, with a
     // wait window; shows an error for a table it cannot fix. True when all are in order.
     static bool fixColumnOrder(CDBConnection &connection);
-    // Creates the column-size table and its two indexes.
+    // Creates the column-size table and its two indexes; false when the table could not
+    // be created (it exists already, or no database is open).
     static bool ensureFieldsTable(CDBConnection &connection);
     // Opens the column-size rows of one field of one table, creating the table when it
     // does not exist yet.
