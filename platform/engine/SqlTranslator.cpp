@@ -642,7 +642,6 @@ int32_t SqlTranslator::buildItems(int from, int to, QVector<Item> *items)
             item.kind = Item::Literal;
             item.literal = Item::Number;
             item.raw = t.text;
-            item.out = t.text;
             break;
         case SqlToken::Symbol: {
             const bool sign = (t.isSymbol("-") || t.isSymbol("+")) && next && next->kind == SqlToken::Number
@@ -652,7 +651,6 @@ int32_t SqlTranslator::buildItems(int from, int to, QVector<Item> *items)
                 item.kind = Item::Literal;
                 item.literal = Item::Number;
                 item.raw = (t.isSymbol("-") ? QStringLiteral("-") : QString()) + next->text;
-                item.out = item.raw;
                 ++i;
                 break;
             }

@@ -105,6 +105,37 @@ void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
 
 }
 
+namespace {
+
+// The letter a character is made from, without case or accents: Ä and ä sort with a.
+QChar baseLetter(QChar c)
+{
+    if (c.decompositionTag() == QChar::Canonical) {
+        const QString d = c.decomposition();
+        if (!d.isEmpty())
+            c = d.at(0);
+    }
+    return c.toCaseFolded();
+}
+
+// Two levels: the base letters decide the order; texts with the same letters order by
+// their case-folded form, so only texts that differ in case alone compare equal.
+int compareUnicode(const QString &a, const QString &b)
+{
+    const int n = int(qMin(a.size(), b.size()));
+    for (int i = 0; i < n; ++i) {
+        const QChar ca = baseLetter(a.at(i));
+        const QChar cb = baseLetter(b.at(i));
+        if (ca != cb)
+            return ca.unicode() < cb.unicode() ? -1 : 1;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    return a.compare(b, Qt::CaseInsensitive);
+}
+
+}
+
 int TextCollation::compare(const char *a, int lengthA, const char *b, int lengthB)
 {
     const int n = lengthA < lengthB ? lengthA : lengthB;
@@ -112,13 +143,8 @@ int TextCollation::compare(const char *a, int lengthA, const char *b, int length
         const auto ca = static_cast<unsigned char>(a[i]);
         const auto cb = static_cast<unsigned char>(b[i]);
         if (ca >= 0x80 || cb >= 0x80) {
-            // Back to the start of the character, then let Qt fold the rest.
-            int start = i;
-            while (start > 0 && (static_cast<unsigned char>(a[start]) & 0xC0) == 0x80)
-                --start;
-            const QString sa = QString::fromUtf8(a + start, lengthA - start);
-            const QString sb = QString::fromUtf8(b + start, lengthB - start);
-            return sa.compare(sb, Qt::CaseInsensitive);
+            // Everything before was plain ASCII and equal: Qt takes the rest.
+            return compareUnicode(QString::fromUtf8(a + i, lengthA - i), QString::fromUtf8(b + i, lengthB - i));
         }
         if (ca != cb) {
             const int fa = fold(ca);

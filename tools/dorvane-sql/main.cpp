@@ -23,8 +23,8 @@ void printError(int32_t code, const QString &detail)
     err << QStringLiteral("Error # ") << QString::number(quint32(code), 16).toUpper() << '\n';
     if (const char *text = EngineError::message(code))
         err << text << '\n';
-    else if (!detail.isEmpty())
-        err << detail << '\n';
+    if (!detail.isEmpty())
+        err << "(" << detail << ")\n";
 }
 
 bool isQuery(const QString &sql)

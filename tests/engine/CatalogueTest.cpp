@@ -1,0 +1,76 @@
+#include "TempDatabase.h"
+
+#include <QFile>
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Catalogue, FollowsEveryDdlStatementWithStableIds)
+{
+    TempDatabase temp;
+    ASSERT_EQ(temp.exec("CREATE TABLE [b] ('x' int,'y' text)"), 0);
+    ASSERT_EQ(temp.exec("CREATE TABLE [a] ('z' varchar(7))"), 0);
+    // Creation order, table name first.
+    EXPECT_EQ(temp.fields("SELECT * FROM MsysTables").value(0), QStringLiteral("TableName"));
+    EXPECT_EQ(temp.rows("SELECT * FROM MsysTables"), QStringList({"b|1", "a|2"}));
+    EXPECT_EQ(temp.rows("SELECT * FROM MsysTables ORDER BY TableName"), QStringList({"a|2", "b|1"}));
+
+    ASSERT_EQ(temp.exec("ALTER TABLE [b] TO [c]"), 0);
+    ASSERT_EQ(temp.exec("ALTER TABLE [c] MOVE [y] BEFORE [x]"), 0);
+    ASSERT_EQ(temp.exec("CREATE INDEX 'x' on 'c' ('x' Desc)"), 0);
+    ASSERT_EQ(temp.exec("CREATE INDEX 'z' on 'a' ('z')"), 0);
+    EXPECT_EQ(temp.rows("SELECT * FROM MsysTables"), QStringList({"c|1", "a|2"}));
+    EXPECT_EQ(temp.rows("SELECT [TableID], [FieldName], [FieldID] FROM MSysFields ORDER BY [TableID], [FieldID]"),
+              QStringList({"1|y|1", "1|x|2", "2|z|1"}));
+    EXPECT_EQ(temp.rows("SELECT * FROM MSysIndexes ORDER BY [TableID]"), QStringList({"1|2|x|1", "2|1|z|0"}));
+
+    ASSERT_EQ(temp.exec("DROP INDEX 'c'.'x'"), 0);
+    ASSERT_EQ(temp.exec("DROP TABLE [a]"), 0);
+    EXPECT_EQ(temp.rows("SELECT * FROM MsysTables"), QStringList({"c|1"}));
+    EXPECT_EQ(temp.rows("SELECT count(*) FROM MSysIndexes"), QStringList({"0"}));
+    EXPECT_EQ(temp.rows("SELECT count(*) FROM MSysFields WHERE TableID = 2"), QStringList({"0"}));
+}
+
+TEST(Catalogue, IndexNamesBelongToTheirTable)
+{
+    TempDatabase temp;
+    ASSERT_EQ(temp.exec("CREATE TABLE [one] ('Name' text)"), 0);
+    ASSERT_EQ(temp.exec("CREATE TABLE [two] ('Name' text)"), 0);
+    EXPECT_EQ(temp.exec("CREATE INDEX 'Name' on 'one' ('Name')"), 0);
+    EXPECT_EQ(temp.exec("CREATE INDEX 'Name' on 'two' ('Name')"), 0);
+    ASSERT_EQ(temp.exec("ALTER TABLE [one] TO [three]"), 0);
+    ASSERT_EQ(temp.exec("CREATE TABLE [one] ('Name' text)"), 0);
+    EXPECT_EQ(temp.exec("CREATE INDEX 'Name' on 'one' ('Name')"), 0);
+    EXPECT_EQ(temp.rows("SELECT [TableID], [IndexName] FROM MSysIndexes ORDER BY [TableID]"),
+              QStringList({"1|Name", "2|Name", "3|Name"}));
+    EXPECT_EQ(temp.exec("DROP INDEX 'three'.'Name'"), 0);
+    EXPECT_EQ(temp.rows("SELECT [TableID] FROM MSysIndexes ORDER BY [TableID]"), QStringList({"2", "3"}));
+}
+
+TEST(Catalogue, NeverLandsInTheFileAndReadsPlainFiles)
+{
+    TempDatabase temp;
+    ASSERT_EQ(temp.exec("CREATE TABLE [t] ('x' int)"), 0);
+    temp.db().close();
+    sqlite3 *raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(temp.path()).constData(), &raw), SQLITE_OK);
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT group_concat(name) FROM sqlite_master WHERE type = 'table'", -1, &stmt, nullptr);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)), "t");
+    sqlite3_finalize(stmt);
+    // A table made elsewhere with SQLite's own type names.
+    ASSERT_EQ(sqlite3_exec(raw, "CREATE TABLE other (id INTEGER PRIMARY KEY, label TEXT, price REAL, "
+                                "stamp TIMESTAMP, flag BOOLEAN, code CHAR(4), data BLOB, misc)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    ASSERT_EQ(temp.db().open(temp.path()), 0);
+    EXPECT_EQ(temp.rows("SELECT [FieldType], [FieldSize] FROM MSysFields WHERE TableID = 2 ORDER BY FieldID"),
+              QStringList({"3|4", "203|32000", "5|8", "7|8", "11|2", "202|4", "205|65469", "203|32000"}));
+}
+
+}

@@ -1,0 +1,106 @@
+// Quoting rules, dates, and text that compares and sorts without regard to case.
+
+#include "TempDatabase.h"
+
+#include "EngineError.h"
+#include "SqlTokenizer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Text : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(temp.exec("CREATE TABLE [w] ('Name' varchar(30),'When' datetime,'N' int,'Ok' bit)"), 0);
+        const char *const rows[] = {
+            "INSERT INTO [w] VALUES (\"apple\", #12/31/1999 23:59:59#, 1, True)",
+            "INSERT INTO [w] VALUES (\"Banana\", \"2000-01-01\", 2, False)",
+            "INSERT INTO [w] VALUES (\"ÄPFEL\", \"2000-01-01 12:00:00\", 3, 1)",
+            "INSERT INTO [w] VALUES (\"äpfelchen\", NULL, 4, \"no\")",
+            "INSERT INTO [w] VALUES (\"cherry\", #2/29/2000#, 5, NULL)",
+            "INSERT INTO [w] VALUES ('it''s \"quoted\"', NULL, 6, NULL)",
+        };
+        for (const char *sql : rows)
+            ASSERT_EQ(temp.exec(QString::fromUtf8(sql)), 0) << sql;
+    }
+    QStringList names(const char *where) { return temp.rows(QStringLiteral("SELECT [Name] FROM [w] ") + QString::fromUtf8(where)); }
+    TempDatabase temp;
+};
+
+TEST_F(Text, TokenizerKeepsQuotesApart)
+{
+    QVector<SqlToken> t;
+    ASSERT_TRUE(SqlTokenizer::tokenize(QStringLiteral("[a b] 'c''d' \"e\"\"f\" #1/2/2003# 4.5e3 <> x"), &t));
+    ASSERT_EQ(t.size(), 7);
+    EXPECT_EQ(t[0].kind, SqlToken::Bracket);
+    EXPECT_EQ(t[0].text, QStringLiteral("a b"));
+    EXPECT_EQ(t[1].text, QStringLiteral("c'd"));
+    EXPECT_EQ(t[2].kind, SqlToken::Double);
+    EXPECT_EQ(t[2].text, QStringLiteral("e\"f"));
+    EXPECT_EQ(t[3].kind, SqlToken::Date);
+    EXPECT_EQ(t[4].text, QStringLiteral("4.5e3"));
+    EXPECT_TRUE(t[5].isSymbol("<>"));
+    int pos = -1;
+    EXPECT_FALSE(SqlTokenizer::tokenize(QStringLiteral("SELECT 'open"), &t, &pos));
+    EXPECT_EQ(pos, 7);
+    EXPECT_FALSE(SqlTokenizer::tokenize(QStringLiteral("SELECT [x"), &t));
+    EXPECT_FALSE(SqlTokenizer::tokenize(QStringLiteral("SELECT @x"), &t));
+}
+
+TEST_F(Text, OrdersAndComparesIgnoringCaseAcrossScripts)
+{
+    // Accents do not move a word away from its letter; case alone makes no difference.
+    EXPECT_EQ(names("ORDER BY [Name]"),
+              QStringList({"ÄPFEL", "äpfelchen", "apple", "Banana", "cherry", "it's \"quoted\""}));
+    EXPECT_EQ(names("ORDER BY [Name] DESC").first(), QStringLiteral("it's \"quoted\""));
+    EXPECT_EQ(names("WHERE [Name] = \"BANANA\""), QStringList({"Banana"}));
+    EXPECT_EQ(names("WHERE [Name] = \"äpfel\""), QStringList({"ÄPFEL"}));
+    EXPECT_EQ(names("WHERE [Name] < \"b\" ORDER BY [Name]"), QStringList({"ÄPFEL", "äpfelchen", "apple"}));
+    EXPECT_EQ(names("WHERE [Name] = \"apfel\""), QStringList());
+    EXPECT_EQ(names("WHERE [Name] = \"it's \"\"quoted\"\"\""), QStringList({"it's \"quoted\""}));
+}
+
+TEST_F(Text, LikeTakesBothWildcardsAndIgnoresCase)
+{
+    EXPECT_EQ(names("WHERE [Name] LIKE \"ä%\" ORDER BY [Name]"), QStringList({"ÄPFEL", "äpfelchen"}));
+    EXPECT_EQ(names("WHERE [Name] LIKE \"*NAN*\""), QStringList({"Banana"}));
+    EXPECT_EQ(names("WHERE [Name] LIKE \"ch_rr?\""), QStringList({"cherry"}));
+    EXPECT_EQ(names("WHERE [Name] NOT LIKE \"%a%\" ORDER BY [Name]"),
+              QStringList({"ÄPFEL", "äpfelchen", "cherry", "it's \"quoted\""}));
+    EXPECT_EQ(names("WHERE ('Name' LIKE \"%E%\") and ('Name' LIKE \"A%\")"), QStringList({"apple"}));
+}
+
+TEST_F(Text, SingleQuotesNameAFieldOrHoldAText)
+{
+    EXPECT_EQ(names("WHERE ('Name' = \"cherry\")"), QStringList({"cherry"}));
+    EXPECT_EQ(names("WHERE [Name] = 'cherry'"), QStringList({"cherry"}));
+    // 'N' names a field of the table; after a comparison it is a text again.
+    EXPECT_EQ(temp.rows("SELECT 'N' FROM [w] WHERE 'N' = 3"), QStringList({"3"}));
+    EXPECT_EQ(names("WHERE [Name] = 'N'"), QStringList());
+}
+
+TEST_F(Text, DatesCompareAsDatesInEveryWriting)
+{
+    EXPECT_EQ(names("WHERE [When] = #1/1/2000#"), QStringList({"Banana"}));
+    EXPECT_EQ(names("WHERE [When] = \"2000-01-01 00:00:00\""), QStringList({"Banana"}));
+    EXPECT_EQ(names("WHERE [When] > #1/1/2000# ORDER BY [When]"), QStringList({"ÄPFEL", "cherry"}));
+    EXPECT_EQ(names("WHERE [When] < \"2000-01-01\""), QStringList({"apple"}));
+    EXPECT_EQ(names("WHERE [When] >= #12/31/1999 11:59:59 PM# AND [When] <= #2/29/2000# ORDER BY [When]"),
+              QStringList({"apple", "Banana", "ÄPFEL", "cherry"}));
+    EXPECT_EQ(temp.rows("SELECT [When] FROM [w] WHERE [Name] = \"cherry\""), QStringList({"2000-02-29 00:00:00"}));
+}
+
+TEST_F(Text, BooleansAreMinusOneAndZero)
+{
+    EXPECT_EQ(temp.rows("SELECT [Name], [Ok] FROM [w] WHERE [Ok] IS NOT NULL ORDER BY [N]"),
+              QStringList({"apple|-1", "Banana|0", "ÄPFEL|-1", "äpfelchen|0"}));
+    EXPECT_EQ(names("WHERE [Ok] = True ORDER BY [N]"), QStringList({"apple", "ÄPFEL"}));
+    EXPECT_EQ(names("WHERE [Ok] = \"False\" ORDER BY [N]"), QStringList({"Banana", "äpfelchen"}));
+    EXPECT_EQ(temp.exec("UPDATE [w] SET [Ok] = 7 WHERE [N] = 6"), 0);
+    EXPECT_EQ(temp.rows("SELECT [Ok] FROM [w] WHERE [N] = 6"), QStringList({"-1"}));
+    EXPECT_EQ(temp.exec("UPDATE [w] SET [Ok] = 7 + [N]"), EngineError::TypeConversion);
+}
+
+}
