@@ -384,8 +384,8 @@ void DbasePage::importTableFromCsv()
     if (!m_window->isDatabaseOpen())
         return;
     if (g_csvImporter) {
-        g_csvImporter(m_window);
-        refillTables(m_selectedTable);
+        const QString created = g_csvImporter(m_window);
+        refillTables(created.isEmpty() ? m_selectedTable : created);
         return;
     }
     message(QStringLiteral("Importing a table from a CSV file is not available yet."),

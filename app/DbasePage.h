@@ -37,7 +37,8 @@ public:
 
     // Other folders plug in the table-shortcut dialog and the CSV import here.
     using ShortcutCreator = std::function<void(MainWindow *window, const QString &table)>;
-    using CsvImporter = std::function<void(MainWindow *window)>;
+    // Imports a CSV file into a new table; returns the new table's name ("" for none).
+    using CsvImporter = std::function<QString(MainWindow *window)>;
     static void setShortcutCreator(ShortcutCreator creator);
     static void setCsvImporter(CsvImporter importer);
 

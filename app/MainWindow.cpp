@@ -118,7 +118,6 @@ MainWindow::MainWindow(DatabaseSession &session, const StartupRequest &request, 
 MainWindow::~MainWindow()
 {
     destroyPage();
-    m_session.connection().setReporting(false);
 }
 
 bool MainWindow::isDatabaseOpen() const

@@ -64,6 +64,7 @@ public:
     void clearResultsSource();
     // 1 table view, 2 single-record view.
     int viewMode() const { return m_viewMode; }
+    void setViewMode(int mode) { m_viewMode = mode == 2 ? 2 : 1; }
     bool startedSingleRecord() const { return m_startedSingleRecord; }
     int formsRow() const { return m_formsRow; }
     void setFormsRow(int row) { m_formsRow = row; }

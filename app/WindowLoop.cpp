@@ -2,6 +2,9 @@
 
 #include "MainWindow.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 namespace {
 WindowLoop::FormRunner g_formRunner;
 }
@@ -53,6 +56,9 @@ bool WindowLoop::showForm()
 bool WindowLoop::showMainWindow()
 {
     MainWindow window(m_session, m_request);
+    // The main window fills the screen, also where no window manager maximises it.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        window.setGeometry(screen->availableGeometry());
     window.setWindowState(window.windowState() | Qt::WindowMaximized);
     ++m_mainWindows;
     const int result = window.exec();

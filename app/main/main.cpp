@@ -1,6 +1,7 @@
 #include "CDBConnection.h"
 #include "CommandLine.h"
 #include "DatabaseSession.h"
+#include "PageSetup.h"
 #include "QtDialogService.h"
 #include "SingleInstance.h"
 #include "SplashWindow.h"
@@ -49,6 +50,7 @@ int main(int argc, char **argv)
     QApplication::processEvents();
 
     DatabaseSession session;
+    PageSetup::install(session);
     Startup::storeProgramsPath();
     Startup startup(session.connection());
     startup.run(CommandLine(commandText));
