@@ -6,6 +6,7 @@
 #include "QuerySource.h"
 #include "QueryWindowMenu.h"
 #include "Recordset.h"
+#include "ResultsPage.h"
 #include "SqlMerge.h"
 
 #include <QApplication>
@@ -64,6 +65,14 @@ bool QueryBuilderDialog::buildFilter(CDBConnection &connection, const QString &s
     g_filterState = dialog.state().toString();
     result = dialog.sql();
     return true;
+}
+
+void QueryBuilderDialog::installAdvancedFilter()
+{
+    ResultsPage::setAdvancedFilterHandler(
+        [](QWidget *parent, CDBConnection &connection, const QString &sql, QString &result) {
+            return buildFilter(connection, sql, result, parent);
+        });
 }
 
 QueryBuilderDialog::QueryBuilderDialog(CDBConnection &connection, Mode mode,

@@ -36,7 +36,10 @@ public:
     static bool buildFilter(CDBConnection &connection, const QString &sourceSql, QString &result,
                             QWidget *parent = nullptr);
 
-    // sourceSql and sourceTable are used in filter mode only.
+    // Makes the Results page's Advanced Filter/Sort open the builder in filter mode.
+    static void installAdvancedFilter();
+
+    // sourceSql (the shown SQL) is used in filter mode only.
     QueryBuilderDialog(CDBConnection &connection, Mode mode, const BuilderState &state,
                        const QString &sourceSql = QString(), QWidget *parent = nullptr);
 

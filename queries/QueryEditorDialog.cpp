@@ -9,10 +9,7 @@
 #include "QueryWindowMenu.h"
 #include "Recordset.h"
 
-#if __has_include("ResultsWindow.h")
 #include "ResultsWindow.h"
-#define DORVANE_HAS_RESULTS_WINDOW 1
-#endif
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -41,13 +38,7 @@ void showResults(CDBConnection &connection, const QString &sql, QWidget *parent)
         g_shower(connection, sql, parent);
         return;
     }
-#ifdef DORVANE_HAS_RESULTS_WINDOW
     ResultsWindow::showSql(connection, sql, parent);
-#else
-    Q_UNUSED(connection);
-    Q_UNUSED(sql);
-    Q_UNUSED(parent);
-#endif
 }
 
 } // namespace

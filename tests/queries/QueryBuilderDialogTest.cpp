@@ -1,6 +1,7 @@
 #include "CriteriaChecker.h"
 #include "QueriesDatabase.h"
 #include "QueryBuilderDialog.h"
+#include "ResultsPage.h"
 #include "ScriptedDialogService.h"
 
 #include <QComboBox>
@@ -138,6 +139,29 @@ TEST(QueryBuilderDialog, FilterModeWorksOnTheShownSource)
     QueryBuilderDialog::setRunner(nullptr);
     // the shown filter still holds: Bob is 45 and in Bergen, Ann is 30
     EXPECT_EQ(db.rows(result), QStringList{"Bob|45|Bergen"}) << result.toStdString();
+}
+
+TEST(QueryBuilderDialog, AdvancedFilterOfTheResultsPageOpensTheBuilder)
+{
+    QueriesDatabase db;
+    ScriptedDialogService dialogs;
+    QueryBuilderDialog::installAdvancedFilter();
+    QueryBuilderDialog::setRunner([](QueryBuilderDialog &dialog) {
+        EXPECT_EQ(dialog.mode(), QueryBuilderDialog::Mode::Filter);
+        EXPECT_EQ(dialog.table(), QStringLiteral("Town List"));
+        dialog.setCellText(BuilderState::FieldRow, 0, QStringLiteral("People"));
+        dialog.setCellText(3, 0, QStringLiteral("< 500"));
+        dialog.tryAccept();
+        return dialog.result();
+    });
+    ResultsPage page(db.connection());
+    page.showSql(QStringLiteral("SELECT * FROM [Town List]"), QStringLiteral("Town List"));
+    page.advancedFilter();
+    QueryBuilderDialog::setRunner(nullptr);
+    ResultsPage::setAdvancedFilterHandler(nullptr);
+    EXPECT_EQ(page.recordCount(), 1);
+    EXPECT_EQ(page.unfilteredSql(), QStringLiteral("SELECT * FROM [Town List]"));
+    EXPECT_EQ(page.currentSql(), QStringLiteral("SELECT * FROM [Town List] WHERE ([People] < 500)"));
 }
 
 } // namespace
