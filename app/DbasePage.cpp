@@ -26,6 +26,7 @@ namespace {
 
 DbasePage::ShortcutCreator g_shortcutCreator;
 DbasePage::CsvImporter g_csvImporter;
+DbasePage::DesignerFactory g_designerFactory;
 
 const QString kNoDatabaseText = QStringLiteral("Create/open a database from the File menu");
 const QString kSelectedPrefix = QStringLiteral("Selected Table: ");
@@ -58,6 +59,11 @@ QAction *addCommand(QMenu *menu, const QString &text, int id)
 void DbasePage::setShortcutCreator(ShortcutCreator creator)
 {
     g_shortcutCreator = std::move(creator);
+}
+
+void DbasePage::setDesignerFactory(DesignerFactory factory)
+{
+    g_designerFactory = std::move(factory);
 }
 
 void DbasePage::setCsvImporter(CsvImporter importer)
@@ -144,15 +150,17 @@ QWidget *DbasePage::buildTablesTab()
 
 QWidget *DbasePage::buildFieldsTab()
 {
-    auto *tab = new QWidget;
+    m_fieldsTab = new QWidget;
     auto *label = new QLabel(QStringLiteral("Fields\n\nThe table designer will show the fields of the "
                                             "selected table here, to add, change, move and delete them."),
-                             tab);
+                             m_fieldsTab);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    auto *layout = new QVBoxLayout(tab);
+    m_fieldsPlaceholder = label;
+    auto *layout = new QVBoxLayout(m_fieldsTab);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(label);
-    return tab;
+    return m_fieldsTab;
 }
 
 void DbasePage::buildMenu()
@@ -581,7 +589,36 @@ void DbasePage::onSubTabChanged(int tab)
         m_switchingTab = false;
         tab = TablesTab;
     }
+    if (tab == FieldsTab)
+        openDesigner();
+    else
+        closeDesigner();
     setProperty("helpAnchor", tab == FieldsTab ? kFieldsAnchor : kTablesAnchor);
+}
+
+void DbasePage::openDesigner()
+{
+    closeDesigner();
+    if (!g_designerFactory)
+        return;
+    m_designer = g_designerFactory(m_window, m_selectedTable, m_fieldsTab);
+    if (!m_designer)
+        return;
+    m_fieldsPlaceholder->hide();
+    m_fieldsTab->layout()->addWidget(m_designer);
+    m_designer->show();
+}
+
+void DbasePage::closeDesigner()
+{
+    if (!m_designer)
+        return;
+    delete m_designer;
+    m_designer = nullptr;
+    m_fieldsPlaceholder->show();
+    // The designer may have renamed or changed the table.
+    if (m_window->isDatabaseOpen())
+        refillTables(m_selectedTable);
 }
 
 void DbasePage::createShortcut()

@@ -39,7 +39,10 @@ public:
     using ShortcutCreator = std::function<void(MainWindow *window, const QString &table)>;
     // Imports a CSV file into a new table; returns the new table's name ("" for none).
     using CsvImporter = std::function<QString(MainWindow *window)>;
+    // Makes the table designer shown on the Fields tab for one table.
+    using DesignerFactory = std::function<QWidget *(MainWindow *window, const QString &table, QWidget *parent)>;
     static void setShortcutCreator(ShortcutCreator creator);
+    static void setDesignerFactory(DesignerFactory factory);
     static void setCsvImporter(CsvImporter importer);
 
     explicit DbasePage(MainWindow *window, QWidget *parent = nullptr);
@@ -74,6 +77,8 @@ public:
     QLineEdit *pathField() const { return m_pathField; }
     QLabel *selectedLabel() const { return m_selectedLabel; }
     QTabWidget *subTabs() const { return m_subTabs; }
+    // The table designer on the Fields tab while it shows, else nullptr.
+    QWidget *designer() const { return m_designer; }
 
 private:
     QWidget *buildTablesTab();
@@ -86,6 +91,8 @@ private:
     void onItemChanged(QTreeWidgetItem *item);
     void onSubTabChanged(int tab);
     bool canDesignTable();
+    void openDesigner();
+    void closeDesigner();
     bool requireDatabase(const QString &text, const QString &title);
     void forgetDatabase();
     int executeCreateTable(const QString &name);
@@ -99,6 +106,9 @@ private:
     QLineEdit *m_pathField = nullptr;
     QLabel *m_selectedLabel = nullptr;
     QMenu *m_fileMenu = nullptr;
+    QWidget *m_fieldsTab = nullptr;
+    QWidget *m_fieldsPlaceholder = nullptr;
+    QWidget *m_designer = nullptr;
     QAction *m_recentActions[RecentList::kSize] = {};
     QString m_selectedTable;
     bool m_filling = false;

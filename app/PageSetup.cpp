@@ -5,6 +5,7 @@
 #include "DbasePage.h"
 #include "ListPage.h"
 #include "MainWindow.h"
+#include "QueryBuilderDialog.h"
 #include "QueryVariables.h"
 #include "Recordset.h"
 #include "ResultsPage.h"
@@ -75,6 +76,7 @@ void PageSetup::install(DatabaseSession &session)
         CsvCommands::importNewTable(&window->session().connection(), &created);
         return created;
     });
+    QueryBuilderDialog::installAdvancedFilter();
     Startup::setVariableHandling(&QueryVariables::count, [&session](QString &sql) {
         return VariableDialog::assign(session.connection(), session.results(), sql);
     });
@@ -86,4 +88,5 @@ void PageSetup::uninstall()
         MainWindow::setPageFactory(page, nullptr);
     DbasePage::setCsvImporter(nullptr);
     Startup::setVariableHandling(nullptr, nullptr);
+    ResultsPage::setAdvancedFilterHandler(nullptr);
 }

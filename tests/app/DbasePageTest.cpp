@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTabWidget>
 
 namespace {
@@ -23,6 +24,7 @@ protected:
     void TearDown() override
     {
         m_window.reset();
+        DbasePage::setDesignerFactory(nullptr);
         AppFixture::TearDown();
     }
 
@@ -411,6 +413,33 @@ TEST_F(DbasePageTest, LoadTableSwitchesToResultsOrDesigner)
     EXPECT_EQ(m_window->tableName(), "Contacts");
     EXPECT_EQ(m_window->sourceSql(), "SELECT * FROM [Contacts]");
     EXPECT_EQ(m_window->unfilteredSql(), "SELECT * FROM [Contacts]");
+}
+
+TEST_F(DbasePageTest, FieldsTabShowsTheDesignerOfTheSelectedTable)
+{
+    QStringList designed;
+    DbasePage::setDesignerFactory([&designed](MainWindow *, const QString &table, QWidget *parent) {
+        designed << table;
+        return new QLabel(table, parent);
+    });
+    const QString path = makeSampleDatabase(QStringLiteral("shop.cdb"));
+    DbasePage &p = openPage();
+    openThroughMenu(path);
+
+    // Tapping the Fields tab without a table is refused like the Load choice.
+    m_dialogs.answerMessage();
+    p.subTabs()->setCurrentIndex(DbasePage::FieldsTab);
+    EXPECT_EQ(p.subTabs()->currentIndex(), DbasePage::TablesTab);
+    EXPECT_EQ(p.designer(), nullptr);
+
+    p.selectTable(QStringLiteral("Orders"));
+    p.subTabs()->setCurrentIndex(DbasePage::FieldsTab);
+    ASSERT_NE(p.designer(), nullptr);
+    EXPECT_EQ(designed, QStringList{"Orders"});
+    QPointer<QWidget> designer = p.designer();
+    p.showSubTab(DbasePage::TablesTab);
+    EXPECT_TRUE(designer.isNull());
+    EXPECT_EQ(p.selectedTable(), "Orders");
 }
 
 TEST_F(DbasePageTest, ShortcutAndCsvReportTheyAreNotAvailableYet)
