@@ -791,11 +791,16 @@ QString SqlTranslator::joined(const QVector<Item> &items, int from, int to)
 {
     if (to < 0)
         to = items.size();
+    // Spaced like hand-written SQL, since SQLite names expression columns by their text.
     QString out;
     for (int i = from; i < to; ++i) {
-        if (!out.isEmpty())
+        const Item &it = items.at(i);
+        const bool tight = i == from || it.out == QLatin1String(")") || it.out == QLatin1String(",")
+            || items.at(i - 1).out == QLatin1String("(")
+            || (it.out == QLatin1String("(") && items.at(i - 1).kind == Item::Other);
+        if (!tight)
             out += QLatin1Char(' ');
-        out += items.at(i).out;
+        out += it.out;
     }
     return out;
 }

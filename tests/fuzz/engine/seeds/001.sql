@@ -1,0 +1,1 @@
+CREATE TABLE [people] ('ID' int,'Name' varchar(20),'City' text,'Born' datetime,'Member' bit,'Score' float)

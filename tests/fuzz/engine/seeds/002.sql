@@ -1,0 +1,1 @@
+INSERT INTO [people] ([ID],[Name],[City],[Born],[Member],[Score]) VALUES (1,"Ann","Oslo",#1/5/1990#,True,2.5)

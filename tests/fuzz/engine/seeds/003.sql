@@ -1,0 +1,1 @@
+INSERT INTO [people] ([ID],[Name],[City],[Born],[Member],[Score]) VALUES (2,"bob","Lyon","1985-03-01",0,10)

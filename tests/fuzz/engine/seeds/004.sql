@@ -1,0 +1,1 @@
+INSERT INTO [people] ([ID],[Name],[City],[Member]) VALUES (3,"Émile","Zürich",-1)

@@ -1,0 +1,1 @@
+INSERT INTO [people] VALUES (4,"Ole ""O"" Berg","Oslo",NULL,"False",-1.25)

@@ -1,0 +1,1 @@
+SELECT [FName] FROM [dSysDorvaneFormsObj_DoNoEdit]

@@ -1,0 +1,1 @@
+CREATE TABLE [MSysDORFormsLst] ('FName' varchar(255),'Table' varchar(255),'FormCol' int,'Attrib' int)

@@ -1,0 +1,1 @@
+INSERT INTO [MSysDORFormsLst] ([FName],[Table]) VALUES ("Main","Table: people")

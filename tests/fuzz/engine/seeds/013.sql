@@ -1,0 +1,1 @@
+ALTER TABLE [MSysDORFormsObj] TO [dSysDorvaneFormsObj_DoNoEdit]

@@ -1,0 +1,1 @@
+ALTER TABLE [MSysDORFormsLst] TO [dSysDorvaneFormsLst_DoNoEdit]

@@ -1,0 +1,1 @@
+ALTER TABLE 'dSysDorvaneFormsObj_DoNoEdit' ADD 'ObjOnPostSaveRecEv' Text

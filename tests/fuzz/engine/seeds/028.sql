@@ -1,0 +1,1 @@
+CREATE TABLE [MSysDORFields] ('Name' varchar(255),'Table' varchar(255),'Size' Integer)

@@ -1,0 +1,1 @@
+CREATE Index 'MSysDORFieldsField' on MSysDORFields ('Table')

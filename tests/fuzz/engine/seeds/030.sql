@@ -1,0 +1,1 @@
+CREATE Index 'MSysDORFieldsName' on MSysDORFields ('Name')

@@ -1,0 +1,1 @@
+ALTER TABLE [dSysDorvaneFormsLSt_DoNoEdit] MOVE [Table] BEFORE [FormCol]

@@ -1,0 +1,1 @@
+ALTER TABLE [dSysDorvaneFormsLSt_DoNoEdit] MOVE [FName] BEFORE [Table]

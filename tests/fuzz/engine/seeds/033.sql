@@ -1,0 +1,1 @@
+ALTER TABLE [dSysDorvaneProcs_DoNoEdit] MOVE [ProcName] BEFORE [SQLText]

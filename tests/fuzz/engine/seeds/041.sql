@@ -1,0 +1,1 @@
+SELECT * FROM MSysTables WHERE [TableName] = 'people'

@@ -1,0 +1,1 @@
+SELECT [Table] FROM [dSysDorvaneFormsLst_DoNoEdit] WHERE [FName] = "Main"

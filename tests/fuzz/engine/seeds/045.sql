@@ -1,0 +1,1 @@
+SELECT [FName],[Table] FROM [dSysDorvaneFormsLst_DoNoEdit]

@@ -1,0 +1,1 @@
+INSERT INTO [dSysDorvaneFormsObj_DoNoEdit] ([FName],[ObjType],[ObjEvName],[ObjTag]) VALUES ("Main","fprop","","x")

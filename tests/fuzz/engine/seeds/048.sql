@@ -1,0 +1,1 @@
+INSERT INTO [dSysDorvaneFormsObj_DoNoEdit] ([FName],[ObjType],[ObjEvName]) VALUES ("Main","text","b")

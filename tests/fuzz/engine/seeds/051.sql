@@ -1,0 +1,1 @@
+SELECT * FROM [dSysDorvaneFormsObj_DoNoEdit] WHERE FName ="Main" AND ObjType <> "fprop" ORDER BY [objEvName] ASC

@@ -1,0 +1,1 @@
+SELECT * FROM dSysDorvaneFormsLst_DoNoEdit  WHERE FName ="Main"

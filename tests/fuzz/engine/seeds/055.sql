@@ -1,0 +1,1 @@
+SELECT [ObjTag] FROM [dSysDorvaneFormsObj_DoNoEdit] WHERE [FName] = '__#vc#_Ucwtru'

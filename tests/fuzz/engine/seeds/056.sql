@@ -1,0 +1,1 @@
+DELETE FROM dSysDorvaneFormsObj_DoNoEdit WHERE [FName] ="Main"

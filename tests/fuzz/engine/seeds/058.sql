@@ -1,0 +1,1 @@
+DELETE FROM dSysDorvaneFormsLst_DoNoEdit WHERE [FName] ="Main"

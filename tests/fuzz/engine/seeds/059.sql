@@ -1,0 +1,1 @@
+INSERT INTO [dSysDorvaneProcs_DoNoEdit] VALUES ("Oslo people","SELECT * FROM [people] WHERE [City] = ""Oslo""")

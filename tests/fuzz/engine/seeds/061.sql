@@ -1,0 +1,1 @@
+SELECT [ProcName] FROM dSysDorvaneProcs_DoNoEdit

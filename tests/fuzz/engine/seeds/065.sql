@@ -1,0 +1,1 @@
+SELECT [SQLText] FROM [dSysDorvaneProcs_DoNoEdit] WHERE [ProcName] = "Oslo people"

@@ -1,0 +1,1 @@
+SELECT * FROM [dSysDorvaneProcs_DoNoEdit] WHERE [ProcName]="Oslo people"

@@ -1,0 +1,1 @@
+SELECT * FROM MSysDORFields WHERE [Name]= "City" AND [Table]= "people"

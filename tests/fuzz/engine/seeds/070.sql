@@ -1,0 +1,1 @@
+INSERT INTO [MSysDORFields] VALUES ("City","people",1500)

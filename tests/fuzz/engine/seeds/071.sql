@@ -1,0 +1,1 @@
+SELECT * FROM MSysDORFields WHERE [Name]= "city" AND [Table]= "People"

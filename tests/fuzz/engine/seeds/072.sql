@@ -1,0 +1,1 @@
+UPDATE [MSysDORFields] SET [Size] = 1800 WHERE [Name] = "City"

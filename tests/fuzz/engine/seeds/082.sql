@@ -1,0 +1,1 @@
+SELECT * FROM [people] WHERE ('Name' = "Ole ""O"" Berg")

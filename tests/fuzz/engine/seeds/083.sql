@@ -1,0 +1,1 @@
+SELECT * FROM [people] WHERE ('Born' > "1986-01-01")

@@ -1,0 +1,1 @@
+SELECT * FROM [people] ORDER BY [City] DESC, [Name] ASC

@@ -1,0 +1,1 @@
+SELECT [Name], [City] FROM [people]  WHERE ([Name] LIKE "A%" AND ([City] ="Oslo")) OR ([ID] >3) ORDER BY [Name], [City] DESC

@@ -1,0 +1,1 @@
+SELECT  *  FROM [people]  WHERE ([Score] >2 AND [Score] <=10)

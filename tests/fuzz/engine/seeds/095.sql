@@ -1,0 +1,1 @@
+SELECT [City], count(*) FROM [people] GROUP BY [City]

@@ -1,0 +1,1 @@
+UPDATE [people] SET [City] = "Bergen" WHERE [ID] ="3"

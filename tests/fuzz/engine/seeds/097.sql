@@ -1,0 +1,1 @@
+DELETE FROM [people] WHERE [ID] ="3"

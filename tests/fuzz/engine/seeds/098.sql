@@ -1,0 +1,1 @@
+CREATE TABLE [DOR_ImportData_ERRORS] ('CSVLine' int,'ReadValue' Text, 'ColumnNumber' int,'ErrorDescription' varchar(255))

@@ -1,0 +1,1 @@
+SELECT * FROM [DOR_ImportData_ERRORS]

@@ -1,0 +1,1 @@
+DROP TABLE [DOR_ImportData_ERRORS]

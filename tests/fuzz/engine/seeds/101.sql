@@ -1,0 +1,1 @@
+CREATE TABLE [imported] ('Field1' text,'Field2' text,'Field3' text)

@@ -1,0 +1,1 @@
+CREATE TABLE [Contacts] ('Field1' text)

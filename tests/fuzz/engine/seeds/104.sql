@@ -1,0 +1,1 @@
+CREATE TABLE [contacts] ('Field1' text)

@@ -1,0 +1,1 @@
+CREATE TABLE [my.table] ('Field1' text)

@@ -1,0 +1,1 @@
+ALTER TABLE [Friends] TO [people]

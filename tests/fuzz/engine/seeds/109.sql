@@ -1,0 +1,1 @@
+ALTER TABLE [people] ADD [Field1] Text BEFORE [City]

@@ -1,0 +1,1 @@
+ALTER TABLE [people] RENAME [Field1] TO [Notes]

@@ -1,0 +1,1 @@
+SELECT * FROM MSysFields WHERE TableID = 1 AND FieldName = 'Name'

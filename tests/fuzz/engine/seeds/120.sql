@@ -1,0 +1,1 @@
+SELECT * FROM MSysIndexes WHERE TableID = 1 AND FieldID = 2

@@ -1,0 +1,1 @@
+CREATE INDEX 'Name' on 'people' ('Name' )

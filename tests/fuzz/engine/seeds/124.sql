@@ -1,0 +1,1 @@
+CREATE INDEX 'Born' on 'people' ('Born' Desc)

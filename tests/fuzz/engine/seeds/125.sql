@@ -1,0 +1,1 @@
+CREATE INDEX 'ID' on 'people' ('ID' )

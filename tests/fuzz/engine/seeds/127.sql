@@ -1,0 +1,1 @@
+ALTER TABLE [people] RENAME [Name] TO [Name_TEMP_00_NDORI1]

@@ -1,0 +1,1 @@
+ALTER TABLE [people] ADD [Name] Varchar(3) BEFORE [City]

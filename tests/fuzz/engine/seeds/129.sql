@@ -1,0 +1,1 @@
+UPDATE [people] SET [Name] = "Annette" WHERE [ID] = 1

@@ -1,0 +1,1 @@
+UPDATE [people] SET [Name] = "Ann" WHERE [ID] = 1

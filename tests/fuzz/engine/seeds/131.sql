@@ -1,0 +1,1 @@
+ALTER TABLE [people] DROP [Name_TEMP_00_NDORI1]

@@ -1,0 +1,1 @@
+ALTER TABLE [people] ADD [F3] Smallint BEFORE [F2]

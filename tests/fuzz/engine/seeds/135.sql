@@ -1,0 +1,1 @@
+ALTER TABLE [people] ADD [F5] Datetime

@@ -1,0 +1,1 @@
+ALTER TABLE [people] ADD [F6] Bit

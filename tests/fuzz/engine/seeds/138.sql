@@ -1,0 +1,1 @@
+ALTER TABLE [people] ADD [F8] Long Varbinary

@@ -1,0 +1,1 @@
+ALTER TABLE [people] ADD [F9] Wombat

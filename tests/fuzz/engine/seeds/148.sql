@@ -1,0 +1,1 @@
+SELECT * FROM [people] WHERE [Born] = #1/1/2000

@@ -1,0 +1,1 @@
+SELECT * FROM [people] WHERE [Born] > #13/45/2000#

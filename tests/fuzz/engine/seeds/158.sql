@@ -1,0 +1,1 @@
+INSERT INTO [people] ([ID]) VALUES ("abc")

@@ -1,0 +1,1 @@
+INSERT INTO [people] ([Name]) VALUES ("far too long for ten")

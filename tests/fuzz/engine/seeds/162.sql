@@ -1,0 +1,1 @@
+INSERT INTO [people] ([Nothing]) VALUES (1)

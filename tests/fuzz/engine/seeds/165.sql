@@ -1,0 +1,1 @@
+UPDATE [people] SET [Name] = [Name] || "and a long tail"

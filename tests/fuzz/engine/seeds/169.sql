@@ -1,0 +1,1 @@
+CREATE TABLE [people] ('x' int)

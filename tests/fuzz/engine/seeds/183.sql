@@ -1,0 +1,1 @@
+ALTER TABLE [people] TO [bad.name]

@@ -1,0 +1,1 @@
+CREATE INDEX 'i' on 'people' ('ID', 'Name')
