@@ -150,6 +150,8 @@ QString EngineDatabase::lastMessage() const
 int32_t EngineDatabase::execute(const QString &sql)
 {
     static const EngineSchema noSchema;
+    if (isOpen())
+        d->session->refreshIfChanged();
     SqlTranslator translator(isOpen() ? d->session->schema : noSchema);
     const SqlStatement st = translator.translate(sql);
     if (st.code)
@@ -171,6 +173,7 @@ std::unique_ptr<EngineCursor> EngineDatabase::openCursor(const QString &sql, int
         *code = d->fail(EngineError::Fail, QStringLiteral("No database is open"));
         return nullptr;
     }
+    d->session->refreshIfChanged();
     SqlTranslator translator(d->session->schema);
     const SqlStatement st = translator.translate(sql);
     if (st.code) {

@@ -95,7 +95,25 @@ int32_t EngineSession::refresh()
         return EngineError::Fail;
     if (!schema.load(db))
         return codeFor(sqlite3_errcode(db));
+    m_schemaVersion = schemaVersion();
     return EngineCatalogue::rebuild(*this);
+}
+
+int EngineSession::schemaVersion()
+{
+    sqlite3_stmt *stmt = nullptr;
+    int version = -1;
+    if (sqlite3_prepare_v2(db, "PRAGMA main.schema_version", -1, &stmt, nullptr) == SQLITE_OK
+        && sqlite3_step(stmt) == SQLITE_ROW)
+        version = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    return version;
+}
+
+void EngineSession::refreshIfChanged()
+{
+    if (db && schemaVersion() != m_schemaVersion)
+        refresh();
 }
 
 QVariant EngineSession::columnValue(sqlite3_stmt *stmt, int col, int type)

@@ -32,8 +32,14 @@ public:
     int32_t codeFor(int rc);
     // Re-reads the schema and refreshes the catalogue tables.
     int32_t refresh();
+    // The same, only when the file's schema changed behind the engine's back.
+    void refreshIfChanged();
 
     // Field values between SQLite and the engine's value types.
     static QVariant columnValue(sqlite3_stmt *stmt, int col, int type);
     static void bindValue(sqlite3_stmt *stmt, int index, const QVariant &stored);
+
+private:
+    int schemaVersion();
+    int m_schemaVersion = -1;
 };

@@ -74,3 +74,17 @@ TEST(Catalogue, NeverLandsInTheFileAndReadsPlainFiles)
 }
 
 }
+
+namespace {
+
+TEST(Catalogue, SeesTablesMadeThroughAnotherConnection)
+{
+    TempDatabase temp;
+    EngineDatabase other;
+    ASSERT_EQ(other.open(temp.path()), 0);
+    ASSERT_EQ(other.execute(QStringLiteral("CREATE TABLE [late] ('x' int)")), 0);
+    EXPECT_EQ(temp.rows("SELECT [TableName] FROM MSysTables"), QStringList({"late"}));
+    EXPECT_EQ(temp.exec("INSERT INTO [late] VALUES (1)"), 0);
+}
+
+}
