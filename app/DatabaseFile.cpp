@@ -16,5 +16,11 @@ bool DatabaseFile::isUsable(const QString &path)
 
 bool DatabaseFile::samePath(const QString &a, const QString &b)
 {
-    return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0;
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    if (a.compare(b, Qt::CaseInsensitive) == 0)
+        return true;
+    // Two spellings of one file (a link, "..", "./") are the same database too.
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
 }

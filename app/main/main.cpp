@@ -9,24 +9,6 @@
 #include "WindowLoop.h"
 
 #include <QApplication>
-#include <QWidget>
-
-namespace {
-
-// The running instance only comes to the front; it does not act on the other's request.
-void bringToFront()
-{
-    QWidget *window = QApplication::activeModalWidget();
-    if (!window)
-        window = QApplication::activeWindow();
-    if (!window)
-        return;
-    window->showNormal();
-    window->raise();
-    window->activateWindow();
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -40,7 +22,9 @@ int main(int argc, char **argv)
     if (instance.handOver(commandText))
         return -1;
     instance.listen();
-    QObject::connect(&instance, &SingleInstance::activationRequested, &app, [] { bringToFront(); });
+    // The running instance only comes to the front; it does not act on the other's request.
+    QObject::connect(&instance, &SingleInstance::activationRequested, &app,
+                     [] { SingleInstance::raiseActiveWindow(); });
 
     QtDialogService dialogs;
     DialogService::setInstance(&dialogs);

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "CDBConnection.h"
+#include "Shell.h"
 #include "Startup.h"
 
 #include <QFile>
@@ -49,6 +50,24 @@ TEST_F(StartupTest, EmptyCommandLineMaterialisesLoadLastAndOpensNothing)
     ASSERT_TRUE(hasSetting("Recent/1"));
     EXPECT_EQ(setting("Recent/1").toString(), "");
     EXPECT_TRUE(m_dialogs.prompts().isEmpty());
+}
+
+TEST_F(StartupTest, StoresProgramsPathAndAppliesBooleanTexts)
+{
+    Startup::storeProgramsPath();
+    EXPECT_FALSE(setting("ProgramsPath").toString().isEmpty());
+    EXPECT_EQ(setting("ProgramsPath").toString(), Shell::applicationsFolder());
+
+    Startup::applyBooleanTexts(m_connection);
+    EXPECT_EQ(m_connection.trueText(), "True");
+    EXPECT_EQ(m_connection.falseText(), "False");
+    EXPECT_EQ(setting("TrueString").toString(), "True") << "the defaults are written on first read";
+
+    setSetting("TrueString", "Yes");
+    setSetting("FalseString", "No");
+    Startup::applyBooleanTexts(m_connection);
+    EXPECT_EQ(m_connection.trueText(), "Yes");
+    EXPECT_EQ(m_connection.falseText(), "No");
 }
 
 TEST_F(StartupTest, MostRecentDatabaseOpensOnlyWhenLoadLastIsOne)
