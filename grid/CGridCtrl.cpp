@@ -8,6 +8,11 @@
 #include <QLineEdit>
 #include <QScrollBar>
 
+namespace {
+// Wide enough for a date or a short name at the usual font size.
+constexpr int kDefaultColumnWidth = 100;
+}
+
 CGridCtrl::CGridCtrl(QWidget *parent)
     : QTableView(parent)
     , m_model(new CGridModel(this))
@@ -27,6 +32,7 @@ CGridCtrl::CGridCtrl(QWidget *parent)
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setMinimumSectionSize(0);
+    horizontalHeader()->setDefaultSectionSize(kDefaultColumnWidth);
     horizontalHeader()->viewport()->installEventFilter(this);
     verticalHeader()->setDefaultSectionSize(qMax(16, fontMetrics().height() + 4));
     m_headerHeight = qMax(17, fontMetrics().height() + 6);

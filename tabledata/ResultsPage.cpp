@@ -715,14 +715,22 @@ void ResultsPage::cellEdited(int row, int column, const QString &edited)
         m_grid->refreshCell(row, column);
         return;
     }
-    if (recordCount() <= before)
+    // The grid is still closing its editor: reshape it once that is done.
+    QMetaObject::invokeMethod(this, [this, row, column, before] { recordAdded(row, column, before); },
+                              Qt::QueuedConnection);
+}
+
+void ResultsPage::recordAdded(int row, int column, int countBefore)
+{
+    if (recordCount() <= countBefore) {
         reopenKeepingFocus();
-    else if (m_mode == TableView) {
+    } else if (m_mode == TableView) {
         m_grid->setRowCount(recordCount() + 2);
         applyWidths();
         m_grid->setFocusCell(row, column);
-    } else
+    } else {
         m_grid->refreshCells();
+    }
     updateNavigator();
 }
 

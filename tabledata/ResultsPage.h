@@ -191,6 +191,7 @@ private:
     bool isBooleanField(int field) const;
     QString fieldTextAt(int record, int field) const;
     bool reopenKeepingFocus();
+    void recordAdded(int row, int column, int countBefore);
     bool applySql(const QString &sql, bool filterMessage);
     void search(bool fromStart);
     QString searchFieldName() const;

@@ -1,9 +1,15 @@
 #include "CGridCtrl.h"
 #include "ColumnMath.h"
+#include "CustomZoomDialog.h"
+#include "ResultsWindow.h"
 #include "ResultsFixture.h"
 
 #include <QAction>
 #include <QLineEdit>
+#include <QMenu>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTest>
 
 #include <algorithm>
 
@@ -15,6 +21,12 @@ class ResultsPageTest : public ResultsFixture {
 protected:
     CGridCtrl &grid() { return *page->grid(); }
     QStringList messages() const { return dialogs.messages(); }
+    // Lets queued work finish: the grid commits an edit, then the page reshapes it.
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
     QString storedSize(const QString &table, const QString &field)
     {
         const QStringList found = rows(QStringLiteral("SELECT [Size] FROM MSysDORFields WHERE [Name]= \"%1\" AND [Table]= \"%2\"")
@@ -76,12 +88,13 @@ TEST_F(ResultsPageTest, WidthsComeFromTheFieldsTable)
     showPeople();
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM MSysDORFields")), QStringList());
     // a stored width (twips), one larger than the view, and one of a deleted field
-    run({QStringLiteral("INSERT INTO MSysDORFields VALUES (\"Name\", \"people\", 1500)"),
+    run({QStringLiteral("INSERT INTO MSysDORFields VALUES (\"Name\", \"people\", 1800)"),
          QStringLiteral("INSERT INTO MSysDORFields VALUES (\"Age\", \"people\", 150000)"),
          QStringLiteral("INSERT INTO MSysDORFields VALUES (\"Gone\", \"people\", 900)"),
          QStringLiteral("INSERT INTO MSysDORFields VALUES (\"Gone\", \"other\", 900)")});
     page->refresh();
-    EXPECT_EQ(grid().columnWidth(1), 100);
+    EXPECT_EQ(grid().columnWidth(1), 120);
+    EXPECT_EQ(grid().columnWidth(3), 100); // no row: the grid's default
     EXPECT_LT(grid().columnWidth(2), page->width());
     EXPECT_GT(grid().columnWidth(2), 500);
     EXPECT_EQ(storedSize(QStringLiteral("people"), QStringLiteral("Gone")), QString());
@@ -89,7 +102,8 @@ TEST_F(ResultsPageTest, WidthsComeFromTheFieldsTable)
 
     // zoom scales the stored width
     page->setZoom(150);
-    EXPECT_EQ(grid().columnWidth(1), 150);
+    EXPECT_EQ(grid().columnWidth(1), 180);
+    EXPECT_EQ(grid().columnWidth(3), 150);
     EXPECT_EQ(SettingsKey(QStringLiteral("TableView")).readNumber(QStringLiteral("LastZoom"), 0), 150);
     page->setZoom(100);
 
@@ -134,6 +148,7 @@ TEST_F(ResultsPageTest, EditingCellsAndTheNewRecordRow)
     page->cellEdited(4, 1, QString());
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM [people]")).size(), 3);
     page->cellEdited(4, 1, QStringLiteral("Dee"));
+    settle(); // the grid grows once the editor has closed
     EXPECT_EQ(rows(QStringLiteral("SELECT [Name] FROM [people]")).last(), QStringLiteral("Dee"));
     EXPECT_EQ(grid().rowCount(), 6);
     EXPECT_EQ(page->navigatorCount(), QStringLiteral("of 4"));
@@ -143,6 +158,35 @@ TEST_F(ResultsPageTest, EditingCellsAndTheNewRecordRow)
     page->setReadOnly(true);
     page->cellEdited(1, 1, QStringLiteral("Nope"));
     EXPECT_EQ(rows(QStringLiteral("SELECT [Name] FROM [people]")).first(), QStringLiteral("Anna"));
+}
+
+TEST_F(ResultsPageTest, TypingIntoTheGridWritesThrough)
+{
+    showPeople();
+    // into an existing cell
+    grid().setFocusCell(2, 1);
+    // the first key opens the editor, which takes the rest
+    QTest::keyClick(&grid(), 'B');
+    ASSERT_TRUE(grid().isEditing());
+    QTest::keyClicks(grid().editor(), QStringLiteral("o"));
+    QTest::keyClick(grid().editor(), Qt::Key_Return);
+    settle();
+    // into the "*" row
+    page->addNewRecord();
+    grid().setFocusCell(4, 2);
+    QTest::keyClick(&grid(), '7');
+    ASSERT_TRUE(grid().isEditing());
+    QTest::keyClicks(grid().editor(), QStringLiteral("7"));
+    QTest::keyClick(grid().editor(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Name], [Age] FROM [people]")),
+              (QStringList{"Ann Lee|30", "Bo|", "Cy|40", "|77"}));
+    EXPECT_EQ(grid().rowCount(), 6);
+    EXPECT_EQ(grid().itemText(4, 0), QStringLiteral("4"));
+    // ticking a check box
+    const QModelIndex box = grid().model()->index(1, 2); // record 2, Member
+    grid().model()->setData(box, Qt::Checked, Qt::CheckStateRole);
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Member] FROM [people]")).at(1), QStringLiteral("True"));
 }
 
 TEST_F(ResultsPageTest, FocusIsKeptOnReloadAndResetByNewSql)
@@ -510,6 +554,30 @@ TEST_F(ResultsPageTest, QuietColumnMath)
     EXPECT_EQ(ColumnMath::average(QStringLiteral("Age"), rs, false), QStringLiteral("0"));
     EXPECT_EQ(ColumnMath::sum(QStringLiteral("Score"), rs, false), QStringLiteral("2.5"));
     EXPECT_EQ(ColumnMath::minMax(QStringLiteral("Member"), ColumnMath::Max, rs, false), QStringLiteral("0"));
+}
+
+// ---- the zoom dialog and the window of its own ----
+
+TEST(CustomZoomDialog, BoxAndSliderAgreeWithinTheirRange)
+{
+    CustomZoomDialog dialog(500);
+    EXPECT_EQ(dialog.percent(), 300);
+    dialog.findChild<QSlider *>()->setValue(40);
+    EXPECT_EQ(dialog.percent(), 40);
+    dialog.findChild<QSpinBox *>()->setValue(175);
+    EXPECT_EQ(dialog.findChild<QSlider *>()->value(), 175);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Custom Zoom"));
+}
+
+TEST_F(ResultsPageTest, WindowOfItsOwnShowsTheRowsWithTheMenus)
+{
+    ResultsWindow window(connection(), QStringLiteral("SELECT [Name] FROM [people] WHERE [Age] > 35"), QString());
+    EXPECT_EQ(window.page()->recordCount(), 1);
+    EXPECT_EQ(window.page()->grid()->itemText(1, 1), QStringLiteral("Cy"));
+    QStringList menus;
+    for (QAction *action : window.page()->actions())
+        menus << action->menu()->title();
+    EXPECT_EQ(menus, (QStringList{QStringLiteral("Table"), QStringLiteral("Filter")}));
 }
 
 } // namespace
