@@ -47,6 +47,7 @@ public:
         if (readCell()) {
             result.ok = true;
             result.condition = m_out;
+            result.rewritten = m_rewritten;
         } else {
             result.errorPos = m_lead + m_errorPos;
             result.message = m_error;
@@ -101,6 +102,7 @@ private:
             skipBlanks();
             while (peek() == QLatin1Char('(')) {
                 m_out += QLatin1Char('(');
+                m_rewritten += QLatin1Char('(');
                 ++m_depth;
                 ++m_pos;
                 skipBlanks();
@@ -115,6 +117,7 @@ private:
                     return fail(kParenthesis, m_pos);
                 --m_depth;
                 m_out += QLatin1Char(')');
+                m_rewritten += QLatin1Char(')');
                 ++m_pos;
                 skipBlanks();
             }
@@ -123,7 +126,9 @@ private:
             const int connector = connectorAt(m_pos);
             if (connector == 0)
                 return fail(kSyntax, m_pos);
-            m_out += connector == 3 ? QStringLiteral(" AND ") : QStringLiteral(" OR ");
+            const QString joint = connector == 3 ? QStringLiteral(" AND ") : QStringLiteral(" OR ");
+            m_out += joint;
+            m_rewritten += joint;
             m_pos += connector;
         }
         if (m_depth > 0)
@@ -170,13 +175,24 @@ private:
         if (atEnd())
             return fail(valueMessage(), m_pos);
         QString value;
-        if (m_variables && peek() == QLatin1Char('!')) {
+        const bool datedVariable = m_type == CriteriaChecker::ValueType::Date
+            && peek() == QLatin1Char('#') && peek(1) == QLatin1Char('!');
+        if (m_variables && datedVariable) {
+            // "#!d!#", as the checker itself writes a date variable
+            ++m_pos;
+            if (!readVariable(value))
+                return false;
+            if (peek() != QLatin1Char('#'))
+                return fail(kDate, m_pos);
+            ++m_pos;
+        } else if (m_variables && peek() == QLatin1Char('!')) {
             if (!readVariable(value))
                 return false;
         } else if (!readValue(like, value)) {
             return false;
         }
         m_out += QStringLiteral("[%1] %2 %3").arg(m_field, op, value);
+        m_rewritten += QStringLiteral("%1 %2").arg(op, value);
         return true;
     }
 
@@ -358,6 +374,7 @@ private:
     int m_pos = 0;
     int m_depth = 0;
     QString m_out;
+    QString m_rewritten;
     QString m_field;
     CriteriaChecker::ValueType m_type;
     bool m_variables;

@@ -13,6 +13,7 @@ public:
     struct Result {
         bool ok = false;
         QString condition;     // e.g. "[Age] > 5 AND [Age] < 10"
+        QString rewritten;     // the cell as it reads after checking, e.g. "> 5 AND < 10"
         int errorPos = -1;     // position in the cell text as given
         QString message;       // shown titled "Error!"
         bool wildcardAdded = false;

@@ -330,6 +330,9 @@ void QueryBuilderDialog::tryAccept()
     }
     const QueryGenerator::Result result =
         QueryGenerator::generate(state(), m_mode, table(), m_fields, m_sourceSql);
+    for (int r = BuilderState::FirstCriteriaRow; r < BuilderState::kRows; ++r)
+        for (int c = 0; c < BuilderState::kColumns; ++c)
+            setCellText(r, c, result.rewritten.cell(r, c));
     if (result.wildcardAdded)
         DialogService::instance().messageBox(CriteriaChecker::kLikeNote, QStringLiteral("Note"));
     if (!result.ok) {

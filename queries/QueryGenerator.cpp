@@ -56,6 +56,7 @@ QueryGenerator::Result QueryGenerator::generate(const BuilderState &state, Mode 
                                                 const QString &sourceSql)
 {
     Result result;
+    result.rewritten = state;
     QString sql = mode == Mode::Filter ? sourceSql.trimmed() : selectPart(state, table);
     const bool hadWhere = SqlMerge::findKeyword(sql, QStringLiteral("where")) >= 0;
     sql = addSortKeys(state, sql);
@@ -80,6 +81,7 @@ QueryGenerator::Result QueryGenerator::generate(const BuilderState &state, Mode 
                 result.message = checked.message;
                 return result;
             }
+            result.rewritten.setCell(r, c, checked.rewritten);
             row += QStringLiteral(" AND (%1)").arg(checked.condition);
             ++cells;
         }

@@ -21,6 +21,8 @@ public:
         int errorColumn = -1;
         int errorPos = -1;
         QString message;
+        // The grid with every checked criteria cell in its rewritten form.
+        BuilderState rewritten;
         // A LIKE value got a wildcard added somewhere (the note is shown once).
         bool wildcardAdded = false;
     };

@@ -39,7 +39,9 @@ TEST(QueryBuilderDialog, BuildsSqlThatTheEngineRuns)
     // Tide by its date in the first row, Time by its flag and cost in the second
     EXPECT_EQ(db.rows(dialog.sql()), (QStringList{"Time", "Tide"}))
         << dialog.sql().toStdString();
-    EXPECT_EQ(dialog.state().cell(3, 0), QStringLiteral("like Ti"));
+    // checked cells read as they were understood
+    EXPECT_EQ(dialog.state().cell(3, 0), QStringLiteral("LIKE \"Ti%\""));
+    EXPECT_EQ(dialog.state().cell(4, 3), QStringLiteral("> 5"));
 }
 
 TEST(QueryBuilderDialog, ErrorKeepsTheWindowOpenAtTheFaultyCell)

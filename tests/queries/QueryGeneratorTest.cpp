@@ -120,6 +120,12 @@ TEST_P(CheckCriteria, RewritesOrReportsThePosition)
         CriteriaChecker::check(QString::fromUtf8(c.text), QStringLiteral("F"), c.type, c.variables);
     EXPECT_EQ(r.marker(), QString::fromUtf8(c.marker)) << c.text;
     EXPECT_EQ(r.message, QString::fromUtf8(c.message)) << c.text;
+    // the rewritten cell reads the same way again
+    if (r.ok) {
+        EXPECT_EQ(CriteriaChecker::check(r.rewritten, QStringLiteral("F"), c.type, c.variables).condition,
+                  r.condition)
+            << r.rewritten.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
