@@ -103,6 +103,26 @@ void recordsetOpen(benchmark::State &state)
     }
 }
 
+// The recordset open of the SQL the filter benchmark ends up showing: what the page
+// adds on top of the engine's own work is the difference.
+void recordsetOpenFiltered(benchmark::State &state)
+{
+    CDBConnection connection;
+    if (!connection.open(databasePath())) {
+        state.SkipWithError("cannot open the database");
+        return;
+    }
+    const QString sql = kQuery + QStringLiteral(" WHERE ('Name' LIKE \"%77%\")");
+    for (auto _ : state) {
+        Recordset rs(&connection);
+        if (!rs.openQuietly(sql)) {
+            state.SkipWithError("cannot open the recordset");
+            return;
+        }
+        benchmark::DoNotOptimize(rs.recordCount());
+    }
+}
+
 void showTable(benchmark::State &state)
 {
     Page p;
@@ -176,6 +196,7 @@ void sumColumn(benchmark::State &state)
 } // namespace
 
 BENCHMARK(recordsetOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(recordsetOpenFiltered)->Unit(benchmark::kMillisecond);
 BENCHMARK(showTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(jumpToLast)->Unit(benchmark::kMillisecond);
 BENCHMARK(filterTable)->Unit(benchmark::kMillisecond);
