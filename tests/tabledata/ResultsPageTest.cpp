@@ -87,6 +87,9 @@ TEST_F(ResultsPageTest, WidthsComeFromTheFieldsTable)
     // no width table yet: reading creates it
     showPeople();
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM MSysDORFields")), QStringList());
+    const QStringList indexes = rows(QStringLiteral("SELECT [IndexName] FROM MSysIndexes"));
+    EXPECT_TRUE(indexes.contains(QStringLiteral("MSysDORFieldsField"))) << indexes.join(',').toStdString();
+    EXPECT_TRUE(indexes.contains(QStringLiteral("MSysDORFieldsName")));
     // a stored width (twips), one larger than the view, and one of a deleted field
     run({QStringLiteral("INSERT INTO MSysDORFields VALUES (\"Name\", \"people\", 1800)"),
          QStringLiteral("INSERT INTO MSysDORFields VALUES (\"Age\", \"people\", 150000)"),
@@ -554,6 +557,10 @@ TEST_F(ResultsPageTest, QuietColumnMath)
     EXPECT_EQ(ColumnMath::average(QStringLiteral("Age"), rs, false), QStringLiteral("0"));
     EXPECT_EQ(ColumnMath::sum(QStringLiteral("Score"), rs, false), QStringLiteral("2.5"));
     EXPECT_EQ(ColumnMath::minMax(QStringLiteral("Member"), ColumnMath::Max, rs, false), QStringLiteral("0"));
+    // a select list other than "*" is added up record by record, with the same results
+    ASSERT_TRUE(rs.openQuietly(QStringLiteral("SELECT [Age], [Score] FROM [people] ORDER BY [Age] DESC")));
+    EXPECT_EQ(ColumnMath::sum(QStringLiteral("Score"), rs, false), QStringLiteral("4"));
+    EXPECT_EQ(ColumnMath::average(QStringLiteral("Age"), rs, false), QStringLiteral("35"));
 }
 
 // ---- the zoom dialog and the window of its own ----
