@@ -1,6 +1,8 @@
 #include "ExpressionEvaluator.h"
 
 #include "Interpreter.h"
+#include "RunContext.h"
+#include "ScanProgram.h"
 #include "ScriptDate.h"
 #include "ScriptNumber.h"
 #include "ScriptVariables.h"
@@ -10,108 +12,22 @@
 #include <cmath>
 
 namespace {
-bool isOperator(QChar c)
-{
-    switch (c.unicode()) {
-    case '+': case '-': case '*': case '/': case '\\':
-        return true;
-    default:
-        return false;
-    }
-}
+using Step = ScanProgram::Step;
 
-bool isBlank(QChar c)
+// The argument count as text; shared texts for the counts a call can have.
+QString countText(int count)
 {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
-}
-
-bool isDigit(QChar c)
-{
-    return c.unicode() >= '0' && c.unicode() <= '9';
-}
-
-bool isNameChar(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
+    static const QString texts[] = {
+        QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+        QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
+        QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10"),
+    };
+    return count >= 0 && count <= 10 ? texts[count] : QString::number(count);
 }
 
 char16_t lowerAscii(char16_t c)
 {
     return (c >= 'A' && c <= 'Z') ? char16_t(c + 32) : c;
-}
-
-// The four characters at pos (three when only three remain), lower-cased, the last one
-// turned into a blank when it is a letter: "and " or "or " there is a connector.
-int connectorAt(const QString &text, int pos, int end)
-{
-    const int remain = end - pos;
-    if (remain < 3)
-        return 0;
-    const int len = remain >= 4 ? 4 : 3;
-    char16_t w[4] = {0, 0, 0, 0};
-    for (int i = 0; i < len; ++i)
-        w[i] = lowerAscii(text.at(pos + i).unicode());
-    if (w[len - 1] >= 'a' && w[len - 1] <= 'z')
-        w[len - 1] = ' ';
-    if (len == 4 && w[0] == 'a' && w[1] == 'n' && w[2] == 'd' && w[3] == ' ')
-        return 1;
-    if (w[0] == 'o' && w[1] == 'r' && w[2] == ' ')
-        return 2;
-    return 0;
-}
-
-bool startsConnector(const QString &text, int pos, int end)
-{
-    const char16_t c = text.at(pos).unicode();
-    if (c != 'a' && c != 'A' && c != 'o' && c != 'O')
-        return false;
-    return connectorAt(text, pos, end) != 0;
-}
-
-bool isSeparator(QChar c, bool conditionMode)
-{
-    if (conditionMode)
-        return c == QLatin1Char('=') || c == QLatin1Char('<') || c == QLatin1Char('>');
-    return c == QLatin1Char(',');
-}
-
-// Whether the next non-blank character at or after pos is an operator.
-bool operatorFollows(const QString &text, int pos, int end)
-{
-    while (pos < end && isBlank(text.at(pos)))
-        ++pos;
-    return pos < end && isOperator(text.at(pos));
-}
-
-// The closing parenthesis that matches the one before pos, skipping quoted text; end when
-// there is none.
-int matchingParen(const QString &text, int pos, int end)
-{
-    int depth = 0;
-    bool quoted = false;
-    for (int i = pos; i < end; ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('"')) {
-            quoted = !quoted;   // a doubled quote flips twice
-        } else if (!quoted) {
-            if (c == QLatin1Char('('))
-                ++depth;
-            else if (c == QLatin1Char(')') && depth-- == 0)
-                return i;
-        }
-    }
-    return end;
-}
-
-// The position after a call that starts at from: past the ")" that closes its first "(".
-int skipCall(const QString &text, int from, int end)
-{
-    const int open = text.indexOf(QLatin1Char('('), from);
-    if (open < 0 || open >= end)
-        return end;
-    const int close = matchingParen(text, open + 1, end);
-    return close < end ? close + 1 : end;
 }
 
 // From pos, the next whole word (ASCII case-insensitive) outside quotes and parentheses,
@@ -178,13 +94,26 @@ struct ScanState {
     {
         args.slot[cur] += value;
         args.used[cur] = true;
+        if (cur < 2) {
+            ++args.pieces[cur];
+            args.known[cur] = false;
+        }
+    }
+
+    void appendNumber(const QString &value, double number)
+    {
+        append(value);
+        if (cur < 2 && args.pieces[cur] == 1) {
+            args.known[cur] = true;
+            args.number[cur] = number;
+        }
     }
 
     void flush()
     {
         if (!accumulating)
             return;
-        append(accTextValid ? accText : ScriptNumber::toText(acc));
+        appendNumber(accTextValid ? accText : ScriptNumber::toText(acc), acc);
         accumulating = false;
         accTextValid = false;
         accText.clear();
@@ -209,7 +138,10 @@ struct ScanState {
     bool operand(QStringView view, const QString *shared, bool allowArithmetic, bool followedByOperator)
     {
         double number = 0;
-        if (arithmetic && allowArithmetic && ScriptNumber::read(view, number)) {
+        // A value that neither meets the accumulator nor starts it is text either way.
+        if (!accumulating && !followedByOperator) {
+            append(shared ? *shared : view.toString());
+        } else if (arithmetic && allowArithmetic && ScriptNumber::read(view, number)) {
             if (accumulating) {
                 double result = 0;
                 if (!ExpressionEvaluator::combine(acc, number, pending, sign, result))
@@ -239,6 +171,30 @@ struct ScanState {
         return operand(QStringView(value), &value, allowArithmetic, followedByOperator);
     }
 
+    // A number token of the line, already read.
+    bool numberOperand(const Step &step)
+    {
+        if (!arithmetic || !step.numeric)
+            return operand(step.text, false, false);
+        if (accumulating) {
+            double result = 0;
+            if (!ExpressionEvaluator::combine(acc, step.number, pending, sign, result))
+                return false;
+            setAccumulator(result);
+        } else if (step.followed) {
+            accumulating = true;
+            acc = step.number;
+            accText = step.text;
+            accTextValid = true;
+        } else {
+            appendNumber(step.text, step.number);
+        }
+        args.used[cur] = true;
+        started = true;
+        lastWasOperator = false;
+        return true;
+    }
+
     void nextSlot()
     {
         flush();
@@ -254,18 +210,6 @@ struct ScanState {
 
 const QString kDivideByZero = QStringLiteral("-1eDivide by 0");
 
-// The comparison operators as shared texts, so that no condition allocates one.
-QString operatorText(QChar first, QChar second)
-{
-    static const QString texts[] = {
-        QStringLiteral("="), QStringLiteral("=>"), QStringLiteral("=="),
-        QStringLiteral("<"), QStringLiteral("<>"), QStringLiteral("<="),
-        QStringLiteral(">"), QStringLiteral(">>"), QStringLiteral(">="),
-    };
-    const int row = first == QLatin1Char('=') ? 0 : first == QLatin1Char('<') ? 3 : 6;
-    const int column = second.isNull() ? 0 : second == QLatin1Char('>') ? 1 : 2;
-    return texts[row + column];
-}
 }
 
 bool ExpressionEvaluator::combine(double accumulator, double operand, QChar op, int sign, double &result)
@@ -297,23 +241,33 @@ bool ExpressionEvaluator::combine(double accumulator, double operand, QChar op, 
 int ExpressionEvaluator::compare(const QString &left, const QString &opText, const QString &right,
                                  bool caseSensitive)
 {
-    const QString op = opText.trimmed();
+    return compare(left, opText, right, caseSensitive, nullptr, nullptr);
+}
+
+int ExpressionEvaluator::compare(const QString &left, const QString &opText, const QString &right,
+                                 bool caseSensitive, const double *leftNumber, const double *rightNumber)
+{
+    const QStringView op = QStringView(opText).trimmed();
     if (op.isEmpty()) {
         double value = 0;
         return ScriptNumber::read(left, value) && value == 1 ? 1 : 0;
     }
     enum { Eq, Gt, Lt, Ge, Le, Ne } kind;
-    if (op == QLatin1String("="))
+    const char16_t first = op[0].unicode();
+    const char16_t second = op.size() > 1 ? op[1].unicode() : 0;
+    if (op.size() > 2)
+        return -1;
+    if (first == '=' && second == 0)
         kind = Eq;
-    else if (op == QLatin1String(">"))
+    else if (first == '>' && second == 0)
         kind = Gt;
-    else if (op == QLatin1String("<"))
+    else if (first == '<' && second == 0)
         kind = Lt;
-    else if (op == QLatin1String(">="))
+    else if (first == '>' && second == '=')
         kind = Ge;
-    else if (op == QLatin1String("<="))
+    else if (first == '<' && second == '=')
         kind = Le;
-    else if (op == QLatin1String("<>"))
+    else if (first == '<' && second == '>')
         kind = Ne;
     else
         return -1;
@@ -330,13 +284,20 @@ int ExpressionEvaluator::compare(const QString &left, const QString &opText, con
         return false;
     };
     const auto dateMarked = [](const QString &s) {
-        return s.size() >= 5 && s.startsWith(QLatin1String("##")) && s.endsWith(QLatin1String("##"));
+        const qsizetype n = s.size();
+        return n >= 5 && s.at(0) == QLatin1Char('#') && s.at(1) == QLatin1Char('#')
+               && s.at(n - 1) == QLatin1Char('#') && s.at(n - 2) == QLatin1Char('#');
     };
     const bool dates = dateMarked(left) && dateMarked(right);
     double x = 0;
     double y = 0;
     // Case does not change a number, so numbers need no lower-casing.
-    if (!dates && !left.isEmpty() && !right.isEmpty() && ScriptNumber::read(left, x) && ScriptNumber::read(right, y)) {
+    if (leftNumber)
+        x = *leftNumber;
+    if (rightNumber)
+        y = *rightNumber;
+    if (!dates && !left.isEmpty() && !right.isEmpty() && (leftNumber || ScriptNumber::read(left, x))
+        && (rightNumber || ScriptNumber::read(right, y))) {
         // Whole parts only, so 2.7 > 2.5 is false.
         x = std::isnan(x) ? 0 : std::trunc(x);
         y = std::isnan(y) ? 0 : std::trunc(y);
@@ -387,7 +348,8 @@ QString ExpressionEvaluator::evaluateCondition(const QString &text, int &pos, in
         const QString status = scan(text, pos, end, part, true, arithmetic, stop);
         if (!status.isEmpty())
             return status;
-        const int c = compare(part.slot[0], part.slot[2], part.slot[1], sensitive);
+        const int c = compare(part.slot[0], part.slot[2], part.slot[1], sensitive,
+                              part.known[0] ? &part.number[0] : nullptr, part.known[1] ? &part.number[1] : nullptr);
         if (c < 0)
             return QStringLiteral("-1eError in condition. The operator '") + part.slot[2].trimmed()
                    + QStringLiteral("' is invalid.");
@@ -426,7 +388,7 @@ QString ExpressionEvaluator::evaluateCondition(const QString &text, int &pos, in
         prior = result;
 
         int look = pos;
-        while (look < end && isBlank(text.at(look)))
+        while (look < end && ScanProgram::isBlank(text.at(look)))
             ++look;
         if (look >= end || text.at(look) == QLatin1Char(')')) {
             pos = look;
@@ -436,210 +398,152 @@ QString ExpressionEvaluator::evaluateCondition(const QString &text, int &pos, in
     }
 }
 
+const ScanProgram &ExpressionEvaluator::programFor(const QString &text, int pos, int end, bool conditionMode,
+                                                  ScanProgram &scratch)
+{
+    // A run's lines never change, so each stretch is read once per run.
+    RunContext *run = m_interpreter.currentRun();
+    if (run && run->statementStart < run->logical.size() && &text == &run->logical[run->statementStart]) {
+        const ScanProgram *&last = run->linePrograms[run->statementStart];
+        if (last && last->start == pos && last->end == end && last->conditionMode == conditionMode)
+            return *last;
+        const RunContext::ProgramKey key{run->statementStart, pos, end, conditionMode};
+        auto it = run->programs.find(key);
+        if (it == run->programs.end())
+            it = run->programs.emplace(key, ScanProgram::compile(text, pos, end, conditionMode)).first;
+        last = &it->second;
+        return it->second;
+    }
+    scratch = ScanProgram::compile(text, pos, end, conditionMode);
+    return scratch;
+}
+
 QString ExpressionEvaluator::scan(const QString &text, int &pos, int end, ScriptArgs &args,
                                   bool conditionMode, bool arithmetic, Connector &stop)
 {
+    using Kind = Step::Kind;
     ScanState s(args, arithmetic);
     int commas = 0;
-
-    const auto tokenEnd = [&](int from) {
-        int i = from;
-        while (i < end) {
-            const QChar c = text.at(i);
-            if (isSeparator(c, conditionMode) || isOperator(c) || c == QLatin1Char(')')
-                || c == QLatin1Char('('))
+    bool done = false;
+    ScanProgram scratch;
+    while (!done) {
+        const ScanProgram &program = programFor(text, pos, end, conditionMode, scratch);
+        bool resumed = false;
+        for (const Step &step : program.steps) {
+            if (s.cur >= ScriptArgs::kSlots) {
+                pos = step.at;
+                done = true;
                 break;
-            if (conditionMode && startsConnector(text, i, end))
+            }
+            switch (step.kind) {
+            case Kind::Connector:
+                s.flush();
+                stop = step.connector == 1 ? Connector::And : Connector::Or;
+                pos = step.next;
+                done = true;
                 break;
-            ++i;
-        }
-        return i;
-    };
-
-    while (pos < end && s.cur < ScriptArgs::kSlots) {
-        const QChar c = text.at(pos);
-
-        if (conditionMode && startsConnector(text, pos, end)) {
-            const int which = connectorAt(text, pos, end);
-            s.flush();
-            stop = which == 1 ? Connector::And : Connector::Or;
-            pos += which == 1 ? 3 : 2;
-            break;
-        }
-        if (c == QLatin1Char(')'))
-            break;
-
-        if (c == QLatin1Char('"')) {
-            s.flush();
-            QString literal;
-            int i = pos + 1;
-            int from = i;
-            for (;;) {
-                if (i >= end) {
-                    literal += QStringView(text).mid(from, i - from);
-                    break;
+            case Kind::Close:
+                pos = step.at;
+                done = true;
+                break;
+            case Kind::Literal:
+                s.flush();
+                s.append(step.text);
+                s.started = true;
+                s.lastWasOperator = false;
+                break;
+            case Kind::Operator:
+                if (s.lastWasOperator && step.ch == QLatin1Char('-')) {
+                    s.sign = -1;
+                } else if (!s.started && (step.ch == QLatin1Char('-') || step.ch == QLatin1Char('+'))) {
+                    // A leading sign: the slot starts from an empty accumulator, so -5 is 0 - 5.
+                    s.accumulating = true;
+                    s.acc = 0;
+                    s.accText.clear();
+                    s.accTextValid = true;
+                    s.pending = step.ch;
+                    s.sign = 1;
+                } else {
+                    s.pending = step.ch;
+                    s.sign = 1;
                 }
-                if (text.at(i) == QLatin1Char('"')) {
-                    literal += QStringView(text).mid(from, i - from);
-                    if (i + 1 < end && text.at(i + 1) == QLatin1Char('"')) {
-                        literal += QLatin1Char('"');
-                        i += 2;
-                        from = i;
-                        continue;
-                    }
-                    ++i;
-                    break;
+                s.started = true;
+                s.lastWasOperator = true;
+                break;
+            case Kind::Separator:
+                s.nextSlot();
+                if (conditionMode)
+                    args.slot[2] = step.text;
+                else
+                    ++commas;
+                break;
+            case Kind::SubExpression: {
+                ScriptArgs inner;
+                int innerPos = step.at + 1;
+                const QString status = evaluate(text, innerPos, step.close, inner, conditionMode, arithmetic, false);
+                if (!status.isEmpty())
+                    return status;
+                if (!s.operand(inner.slot[0], true, step.followed))
+                    return kDivideByZero;
+                if (step.implicit) {
+                    s.pending = QLatin1Char('*');
+                    s.sign = 1;
                 }
-                ++i;
+                break;
             }
-            s.append(literal);
-            s.started = true;
-            s.lastWasOperator = false;
-            pos = i;
-            continue;
-        }
-
-        if (isOperator(c)) {
-            if (s.lastWasOperator && c == QLatin1Char('-')) {
-                s.sign = -1;
-            } else if (!s.started && (c == QLatin1Char('-') || c == QLatin1Char('+'))) {
-                s.accumulating = true;
-                s.acc = 0;
-                s.accText.clear();
-                s.accTextValid = true;
-                s.pending = c;
-                s.sign = 1;
-            } else {
-                s.pending = c;
-                s.sign = 1;
-            }
-            s.started = true;
-            s.lastWasOperator = true;
-            ++pos;
-            continue;
-        }
-
-        if (isSeparator(c, conditionMode)) {
-            s.nextSlot();
-            ++pos;
-            if (conditionMode) {
-                QChar second;
-                if (pos < end && (text.at(pos) == QLatin1Char('>') || text.at(pos) == QLatin1Char('='))) {
-                    second = text.at(pos);
-                    ++pos;
+            case Kind::Variable:
+                if (!step.variable)
+                    return QStringLiteral("-1eVariable named '") + step.text + QStringLiteral("' is not defined.");
+                if (!s.operand(*step.variable, true, step.followed))
+                    return kDivideByZero;
+                if (step.implicit) {
+                    s.pending = QLatin1Char('*');
+                    s.sign = 1;
                 }
-                args.slot[2] = operatorText(c, second);
-            } else {
-                ++commas;
+                break;
+            case Kind::Number:
+                if (!s.numberOperand(step))
+                    return kDivideByZero;
+                if (step.implicit) {
+                    s.pending = QLatin1Char('*');
+                    s.sign = 1;
+                }
+                break;
+            case Kind::Word:
+                s.flush();
+                s.append(step.text);
+                s.started = true;
+                s.lastWasOperator = false;
+                break;
+            case Kind::Call: {
+                pos = step.at;
+                bool textResult = false;
+                const QString value = m_interpreter.executeStatement(text, pos, end, &textResult);
+                if (Interpreter::isError(value))
+                    return value;
+                // Statements that do not read arguments (cancel, else...) leave pos where it was.
+                if (pos <= step.at)
+                    pos = ScanProgram::skipCall(text, step.at, end);
+                const bool implicit = ScanProgram::implicitFollows(text, pos, end);
+                if (!s.operand(value, !textResult, implicit || ScanProgram::operatorFollows(text, pos, end)))
+                    return kDivideByZero;
+                if (implicit) {
+                    s.pending = QLatin1Char('*');
+                    s.sign = 1;
+                }
+                resumed = true;
+                break;
             }
-            continue;
-        }
-
-        if (c == QLatin1Char('(')) {
-            const int close = matchingParen(text, pos + 1, end);
-            ScriptArgs inner;
-            int innerPos = pos + 1;
-            const QString status = evaluate(text, innerPos, close, inner, conditionMode, arithmetic, false);
-            if (!status.isEmpty())
-                return status;
-            pos = close < end ? close + 1 : end;
-            const bool implicit = pos < end && (text.at(pos) == QLatin1Char('(') || isDigit(text.at(pos)));
-            if (!s.operand(inner.slot[0], true, implicit || operatorFollows(text, pos, end)))
-                return kDivideByZero;
-            if (implicit) {
-                s.pending = QLatin1Char('*');
-                s.sign = 1;
             }
-            continue;
+            if (done || resumed)
+                break;
         }
-
-        if (c == QLatin1Char('$')) {
-            int i = pos + 1;
-            while (i < end && isNameChar(text.at(i)))
-                ++i;
-            const QStringView name = QStringView(text).mid(pos + 1, i - pos - 1);
-            const QString *value = ScriptVariables::find(name);
-            if (!value)
-                return QStringLiteral("-1eVariable named '") + name.toString() + QStringLiteral("' is not defined.");
-            pos = i;
-            const bool implicit = pos < end && (text.at(pos) == QLatin1Char('(') || isDigit(text.at(pos)));
-            if (!s.operand(*value, true, implicit || operatorFollows(text, pos, end)))
-                return kDivideByZero;
-            if (implicit) {
-                s.pending = QLatin1Char('*');
-                s.sign = 1;
-            }
-            continue;
+        if (!done && !resumed) {
+            pos = program.stop;
+            done = true;
         }
-
-        const bool call = c == QLatin1Char('[') || c == QLatin1Char('{')
-                          || (c == QLatin1Char('_') && text.indexOf(QLatin1Char('('), pos) >= 0
-                              && text.indexOf(QLatin1Char('('), pos) < end);
-        if (call) {
-            bool textResult = false;
-            const int callStart = pos;
-            const QString value = m_interpreter.executeStatement(text, pos, end, &textResult);
-            if (value.startsWith(QLatin1String("-1e")))
-                return value;
-            // Statements that do not read arguments (cancel, else...) leave pos where it was.
-            if (pos <= callStart)
-                pos = skipCall(text, callStart, end);
-            const bool implicit = pos < end && (text.at(pos) == QLatin1Char('(') || isDigit(text.at(pos)));
-            if (!s.operand(value, !textResult, implicit || operatorFollows(text, pos, end)))
-                return kDivideByZero;
-            if (implicit) {
-                s.pending = QLatin1Char('*');
-                s.sign = 1;
-            }
-            continue;
-        }
-
-        if (isBlank(c)) {
-            ++pos;
-            continue;
-        }
-
-        // A number or a word, up to the next separator, operator or parenthesis.
-        const int stopAt = tokenEnd(pos + 1);
-        const bool number = isDigit(c) || c == QLatin1Char('.');
-        if (!number && stopAt < end && text.at(stopAt) == QLatin1Char('(')) {
-            bool textResult = false;
-            const int callStart = pos;
-            const QString value = m_interpreter.executeStatement(text, pos, end, &textResult);
-            if (value.startsWith(QLatin1String("-1e")))
-                return value;
-            // Statements that do not read arguments (cancel, else...) leave pos where it was.
-            if (pos <= callStart)
-                pos = skipCall(text, callStart, end);
-            const bool implicit = pos < end && (text.at(pos) == QLatin1Char('(') || isDigit(text.at(pos)));
-            if (!s.operand(value, !textResult, implicit || operatorFollows(text, pos, end)))
-                return kDivideByZero;
-            if (implicit) {
-                s.pending = QLatin1Char('*');
-                s.sign = 1;
-            }
-            continue;
-        }
-        // Blanks inside a token belong to it; blanks before the next operator do not.
-        int tokenLength = stopAt - pos;
-        while (tokenLength > 1 && isBlank(text.at(pos + tokenLength - 1)))
-            --tokenLength;
-        const QStringView token = QStringView(text).mid(pos, tokenLength);
-        pos = stopAt;
-        if (number) {
-            const bool implicit = pos < end && text.at(pos) == QLatin1Char('(');
-            if (!s.operand(token, nullptr, true, implicit || (pos < end && isOperator(text.at(pos)))))
-                return kDivideByZero;
-            if (implicit) {
-                s.pending = QLatin1Char('*');
-                s.sign = 1;
-            }
-        } else {
-            s.flush();
-            s.append(token.toString());
-            s.started = true;
-            s.lastWasOperator = false;
-        }
+        if (pos >= end)
+            done = true;
     }
     s.flush();
 
@@ -650,7 +554,7 @@ QString ExpressionEvaluator::scan(const QString &text, int &pos, int end, Script
         if (used != 0 && used < commas + 1)
             used = commas + 1;
         args.count = used;
-        args.slot[9] = QString::number(used);
+        args.slot[9] = countText(used);
     }
     return QString();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScanProgram.h"
 #include "ScriptArgs.h"
 
 #include <QString>
@@ -23,6 +24,9 @@ public:
     // 1 or 0; -1 when the operator is not one of = > < >= <= <>.
     static int compare(const QString &left, const QString &op, const QString &right,
                        bool caseSensitive);
+    // The same, with the numbers the sides hold when they are known already.
+    static int compare(const QString &left, const QString &op, const QString &right,
+                       bool caseSensitive, const double *leftNumber, const double *rightNumber);
     // The next accumulator value; false on a division by zero.
     static bool combine(double accumulator, double operand, QChar op, int sign, double &result);
 
@@ -31,6 +35,8 @@ private:
 
     QString scan(const QString &text, int &pos, int end, ScriptArgs &args, bool conditionMode,
                  bool arithmetic, Connector &stop);
+    const ScanProgram &programFor(const QString &text, int pos, int end, bool conditionMode,
+                                   ScanProgram &scratch);
     QString evaluateCondition(const QString &text, int &pos, int end, ScriptArgs &args,
                               bool arithmetic, bool caseSensitive);
 

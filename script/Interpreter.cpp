@@ -10,14 +10,14 @@
 namespace {
 const QString kStop = QStringLiteral("+2rexSv");
 
-bool isFailure(const QString &result)
-{
-    return result.startsWith(QLatin1String("-1e")) || result.startsWith(QLatin1String("+2r"));
-}
-
 bool startsWithNoCase(const QString &text, int pos, QLatin1String word)
 {
     return QStringView(text).mid(pos).startsWith(word, Qt::CaseInsensitive);
+}
+
+bool isOne(const QString &value)
+{
+    return value.size() == 1 && value.at(0) == QLatin1Char('1');
 }
 
 RunContext::Event eventOf(const QString &name)
@@ -76,7 +76,7 @@ int Interpreter::runCode(FormDispatch *form, const QString &code, const QString 
     }
     m_run = outer;
 
-    if (result.startsWith(QLatin1String("-1e"))) {
+    if (isError(result)) {
         const QString text = QStringLiteral("%1\nError at line#: %2 in Code for %3: %4")
                                  .arg(result.mid(3), QString::number(run.current + 1),
                                       isFormEvent ? QStringLiteral("event") : QStringLiteral("object"),
@@ -100,8 +100,7 @@ QString Interpreter::executeBlock(int first, int end)
         int last = i;
         const QString &text = run.logicalLine(i, last);
         run.current = last;
-        const bool comment = text.startsWith(QLatin1Char('\'')) || text.startsWith(QLatin1String("//"));
-        if (!text.isEmpty() && !comment) {
+        if (!run.lineSkipped[i]) {
             int pos = 0;
             result = executeStatement(text, pos, text.size());
             if (isFailure(result))
@@ -130,11 +129,20 @@ bool Interpreter::suppressed() const
 Interpreter::Head Interpreter::parseHead(const QString &text, int pos, int end) const
 {
     Head head;
+    // "else", "elseif" and "endif" lines are reached only after a branch ran: they do nothing.
+    if (startsWithNoCase(text, pos, QLatin1String("else")) || startsWithNoCase(text, pos, QLatin1String("endif"))) {
+        head.kind = Head::Kind::Nothing;
+        return head;
+    }
     if (pos == 0 && text.startsWith(QLatin1Char('$'))) {
         const int equal = text.indexOf(QLatin1Char('='));
         head.kind = equal < 0 ? Head::Kind::Missing : Head::Kind::Assign;
         head.argStart = equal + 1;
         head.name = QStringLiteral("$");
+        if (equal > 0) {
+            head.variableName = text.mid(1, equal - 1).trimmed();
+            head.variable = ScriptVariables::find(head.variableName);
+        }
         return head;
     }
     if (pos < end && text.at(pos) == QLatin1Char('[')) {
@@ -189,8 +197,6 @@ QString Interpreter::executeStatement(const QString &text, int &pos, int end, bo
     RunContext &run = *m_run;
     if (suppressed())
         return QString();
-    if (startsWithNoCase(text, pos, QLatin1String("else")) || startsWithNoCase(text, pos, QLatin1String("endif")))
-        return QString();
 
     DepthGuard guard(*this);
     if (!guard.ok())
@@ -200,7 +206,15 @@ QString Interpreter::executeStatement(const QString &text, int &pos, int end, bo
     Head parsed;
     const Head *found = nullptr;
     const bool cacheable = run.statementStart < run.logical.size() && &text == &run.logical[run.statementStart];
-    if (cacheable) {
+    if (cacheable && pos == 0) {
+        // The head of a whole line, the common case, sits in a plain table.
+        Head *&slot = run.lineHeads[run.statementStart];
+        if (!slot) {
+            const quint64 key = quint64(quint32(run.statementStart)) << 32;
+            slot = &run.heads.emplace(key, parseHead(text, pos, end)).first->second;
+        }
+        found = slot;
+    } else if (cacheable) {
         const quint64 key = (quint64(quint32(run.statementStart)) << 32) | quint32(pos);
         auto it = run.heads.find(key);
         if (it == run.heads.end())
@@ -216,6 +230,8 @@ QString Interpreter::executeStatement(const QString &text, int &pos, int end, bo
         *textResult = head.textResult;
 
     switch (head.kind) {
+    case Head::Kind::Nothing:
+        return QString();
     case Head::Kind::Missing:
         return QStringLiteral("-1eNo equal sign '=' found in assignment statment. Syntax should be '$' "
                               "followed by the variable name and then by '=' and then followed by the "
@@ -229,7 +245,7 @@ QString Interpreter::executeStatement(const QString &text, int &pos, int end, bo
     case Head::Kind::Cancel:
         return kStop;
     case Head::Kind::If:
-        return runIf(text);
+        return runIf(text, head.argStart - 1);
     case Head::Kind::While:
         return runWhile(text);
     case Head::Kind::Paren:
@@ -254,11 +270,11 @@ QString Interpreter::executeStatement(const QString &text, int &pos, int end, bo
         args.count = 1;
 
     if (head.kind == Head::Kind::Assign) {
-        const QString name = text.mid(1, head.argStart - 2).trimmed();
-        if (!ScriptVariables::set(name, args.slot[0]))
-            return QStringLiteral("-1eError in '$' function. Variable named '") + name
+        if (!head.variable)
+            return QStringLiteral("-1eError in '$' function. Variable named '") + head.variableName
                    + QStringLiteral("' is not defined.");
-        return args.slot[0];
+        *head.variable = args.slot[0];
+        return std::move(args.slot[0]);
     }
 
     int minimum = 1;
@@ -279,7 +295,7 @@ QString Interpreter::executeStatement(const QString &text, int &pos, int end, bo
             .arg(head.name, QString::number(n), QString::number(minimum));
 
     if (head.kind == Head::Kind::Paren)
-        return args.slot[0];
+        return std::move(args.slot[0]);
 
     QString result;
     QString error;
@@ -331,7 +347,7 @@ QString Interpreter::objectReference(const QString &text, int &pos, int end)
     return value;
 }
 
-QString Interpreter::runIf(const QString &text)
+QString Interpreter::runIf(const QString &text, int firstParen)
 {
     RunContext &run = *m_run;
     const int ifLine = run.current;
@@ -345,8 +361,8 @@ QString Interpreter::runIf(const QString &text)
 
     int line = ifLine;
     const QString *condition = &text;
+    int paren = firstParen;
     for (;;) {
-        const int paren = condition->indexOf(QLatin1Char('('));
         if (paren < 0)
             return QStringLiteral("-1ePlease check 'if' or 'elseif' condition. Missing \"(\".");
         int pos = paren + 1;
@@ -359,7 +375,7 @@ QString Interpreter::runIf(const QString &text)
         if (elseLine >= 0 && nextElseif >= 0 && elseLine < nextElseif)
             return QStringLiteral("-1e'else' found before 'elseif'. Plese check 'if' statments and make sure "
                                   "'else' comes after 'elseif', not before.");
-        if (args.slot[0] == QLatin1String("1")) {
+        if (isOne(args.slot[0])) {
             const int branchEnd = nextElseif >= 0 ? nextElseif : elseLine >= 0 ? elseLine : endif;
             const QString result = executeBlock(line + 1, branchEnd);
             if (isFailure(result))
@@ -371,6 +387,7 @@ QString Interpreter::runIf(const QString &text)
             run.statementStart = nextElseif;
             int last = nextElseif;
             condition = &run.logicalLine(nextElseif, last);
+            paren = condition->indexOf(QLatin1Char('('));
             line = last;
             run.current = last;
             continue;
@@ -410,7 +427,7 @@ QString Interpreter::runWhile(const QString &text)
         const QString status = evaluator.evaluate(text, pos, text.size(), args, true, true, false);
         if (!status.isEmpty())
             return status;
-        if (args.slot[0] != QLatin1String("1")) {
+        if (!isOne(args.slot[0])) {
             run.current = endwhile;
             return QString();
         }

@@ -45,6 +45,20 @@ public:
     // The run in progress (the innermost one while runs nest), or nullptr.
     RunContext *currentRun() const { return m_run; }
 
+    // A result starting "-1e" (error) or "+2r" (stop).
+    static bool isError(const QString &result)
+    {
+        return result.size() >= 3 && result.at(0) == QLatin1Char('-') && result.at(1) == QLatin1Char('1')
+               && result.at(2) == QLatin1Char('e');
+    }
+    static bool isFailure(const QString &result)
+    {
+        return result.size() >= 3 && ((result.at(0) == QLatin1Char('-') && result.at(1) == QLatin1Char('1')
+                                        && result.at(2) == QLatin1Char('e'))
+                                       || (result.at(0) == QLatin1Char('+') && result.at(1) == QLatin1Char('2')
+                                           && result.at(2) == QLatin1Char('r')));
+    }
+
     // Nesting of statements and expressions is bounded so that no code can exhaust the stack.
     static constexpr int kMaxDepth = 200;
     static QString tooDeep();
@@ -61,7 +75,7 @@ private:
     using Head = RunContext::Head;
 
     Head parseHead(const QString &text, int pos, int end) const;
-    QString runIf(const QString &text);
+    QString runIf(const QString &text, int firstParen);
     QString runWhile(const QString &text);
     QString fieldReference(const QString &text, int &pos, int end);
     QString objectReference(const QString &text, int &pos, int end);

@@ -39,12 +39,16 @@ void RunContext::setCode(const QString &code)
     const int n = lines.size();
     logical = QVector<QString>(n);
     logicalLast = QVector<int>(n, -1);
+    lineSkipped = QVector<char>(n, 0);
+    lineHeads = QVector<Head *>(n, nullptr);
+    linePrograms = QVector<const ScanProgram *>(n, nullptr);
     lowered.clear();
     lowered.reserve(n);
     for (const QString &line : lines)
         lowered.append(line.toLower());
     endifOf = elseOf = elseifAfter = endwhileOf = QVector<int>(n, -2);
     heads.clear();
+    programs.clear();
 }
 
 const QString &RunContext::logicalLine(int first, int &last)
@@ -59,6 +63,9 @@ const QString &RunContext::logicalLine(int first, int &last)
         }
         logical[first] = text;
         logicalLast[first] = i;
+        // Comments are whole lines starting with an apostrophe or two slashes.
+        lineSkipped[first] = text.isEmpty() || text.startsWith(QLatin1Char('\''))
+                             || text.startsWith(QLatin1String("//"));
     }
     last = logicalLast[first];
     return logical[first];

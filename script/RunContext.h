@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreFunctions.h"
+#include "ScanProgram.h"
 
 #include <QHash>
 
@@ -18,12 +19,14 @@ struct RunContext {
 
     // What a statement starts with, found once per line and position.
     struct Head {
-        enum class Kind { Unknown, Missing, Paren, Assign, Field, Object, If, While, Cancel, Call };
+        enum class Kind { Nothing, Unknown, Missing, Paren, Assign, Field, Object, If, While, Cancel, Call };
         Kind kind = Kind::Unknown;
         int entry = -1;         // catalogue entry of a call
         int argStart = 0;       // where the arguments (or the value) begin
         QString name;           // the name to dispatch, or the name that was not found
         CoreFunctions::Function core = nullptr;
+        QString variableName;   // of an assignment
+        QString *variable = nullptr;
         bool textResult = false;    // str and the date functions stay out of arithmetic
         bool condition = false;     // _tst and _tstc take a condition
         bool caseSensitive = false; // _tstc
@@ -45,9 +48,29 @@ struct RunContext {
 
     QVector<QString> logical;   // joined statement text per first line, when known
     QVector<int> logicalLast;   // its last line, -1 while unknown
+    QVector<char> lineSkipped;  // the statement is empty or a comment
+    QVector<Head *> lineHeads;  // the head of the statement at position 0, once known
     QVector<QString> lowered;   // trimmed lower-case lines for block matching
     QVector<int> endifOf, elseOf, elseifAfter, endwhileOf;   // -2 while unknown
     std::unordered_map<quint64, Head> heads;   // node-based: a Head never moves
+    struct ProgramKey {
+        int line;
+        int start;
+        int end;
+        bool condition;
+        bool operator==(const ProgramKey &o) const
+        {
+            return line == o.line && start == o.start && end == o.end && condition == o.condition;
+        }
+    };
+    struct ProgramKeyHash {
+        size_t operator()(const ProgramKey &k) const
+        {
+            return (size_t(k.line) * 1000003u) ^ (size_t(k.start) << 21) ^ (size_t(k.end) << 1) ^ size_t(k.condition);
+        }
+    };
+    std::unordered_map<ProgramKey, ScanProgram, ProgramKeyHash> programs;
+    QVector<const ScanProgram *> linePrograms;   // the one a line used last
 
     // The statement text starting at line first; sets last to its last line.
     const QString &logicalLine(int first, int &last);

@@ -9,6 +9,11 @@ struct ScriptArgs {
     QString slot[kSlots];
     bool used[kSlots] = {};
     int count = 0;
+    // For the two operands of a condition: the number a slot holds when it was filled by
+    // one numeric value, so the comparison need not read it again.
+    int pieces[2] = {0, 0};
+    bool known[2] = {false, false};
+    double number[2] = {0, 0};
 
     const QString &at(int index) const { return slot[index]; }
 };

@@ -7,40 +7,29 @@
 #include <cstring>
 #include <limits>
 
-namespace {
-bool isBlank(QChar c)
+bool ScriptNumber::read(QStringView view, double &value)
 {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
-}
-
-bool isDigit(QChar c)
-{
-    return c.unicode() >= '0' && c.unicode() <= '9';
-}
-}
-
-bool ScriptNumber::read(QStringView text, double &value)
-{
+    const char16_t *text = view.utf16();
     qsizetype i = 0;
-    qsizetype n = text.size();
-    while (i < n && isBlank(text[i]))
+    qsizetype n = view.size();
+    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
         ++i;
-    while (n > i && isBlank(text[n - 1]))
+    while (n > i && (text[n - 1] == u' ' || text[n - 1] == u'\t'))
         --n;
     if (i >= n || n - i > 300)
         return false;
 
     const qsizetype start = i;
     bool negative = false;
-    if (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')) {
-        negative = text[i] == QLatin1Char('-');
+    if (text[i] == u'+' || text[i] == u'-') {
+        negative = text[i] == u'-';
         ++i;
     }
     int digits = 0;
     qint64 whole = 0;
-    while (i < n && isDigit(text[i])) {
+    while (i < n && text[i] >= u'0' && text[i] <= u'9') {
         if (digits < 18)
-            whole = whole * 10 + (text[i].unicode() - '0');
+            whole = whole * 10 + (text[i] - u'0');
         ++digits;
         ++i;
     }
@@ -49,21 +38,21 @@ bool ScriptNumber::read(QStringView text, double &value)
         value = negative ? -double(whole) : double(whole);
         return true;
     }
-    if (i < n && text[i] == QLatin1Char('.')) {
+    if (i < n && text[i] == u'.') {
         ++i;
-        while (i < n && isDigit(text[i])) {
+        while (i < n && text[i] >= u'0' && text[i] <= u'9') {
             ++digits;
             ++i;
         }
     }
     if (digits == 0)
         return false;
-    if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
         qsizetype j = i + 1;
-        if (j < n && (text[j] == QLatin1Char('+') || text[j] == QLatin1Char('-')))
+        if (j < n && (text[j] == u'+' || text[j] == u'-'))
             ++j;
-        if (j < n && isDigit(text[j])) {
-            while (j < n && isDigit(text[j]))
+        if (j < n && text[j] >= u'0' && text[j] <= u'9') {
+            while (j < n && text[j] >= u'0' && text[j] <= u'9')
                 ++j;
             i = j;
         }
@@ -74,7 +63,7 @@ bool ScriptNumber::read(QStringView text, double &value)
     char buffer[320];
     qsizetype k = 0;
     for (qsizetype p = start; p < n; ++p) {
-        const char c = char(text[p].unicode());
+        const char c = char(text[p]);
         if (c == '+' && p == start)
             continue;   // from_chars takes no leading plus
         buffer[k++] = c;
@@ -122,7 +111,20 @@ int ScriptNumber::toInt(double value)
 QString ScriptNumber::toText(double value)
 {
     // Whole numbers well inside the exact range print the same as "%.10f" trimmed.
-    if (value == std::trunc(value) && std::fabs(value) < 1e15 && !(value == 0 && std::signbit(value)))
-        return QString::number(qint64(value));
+    if (value == std::trunc(value) && std::fabs(value) < 1e15 && !(value == 0 && std::signbit(value))) {
+        char16_t buffer[24];
+        char16_t *end = buffer + 24;
+        char16_t *p = end;
+        qint64 n = qint64(value);
+        const bool negative = n < 0;
+        quint64 u = negative ? quint64(-n) : quint64(n);
+        do {
+            *--p = char16_t(u'0' + u % 10);
+            u /= 10;
+        } while (u);
+        if (negative)
+            *--p = u'-';
+        return QString(reinterpret_cast<const QChar *>(p), end - p);
+    }
     return numberToText(value);
 }
