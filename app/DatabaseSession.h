@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TrackingAllocator.h"
+
 #include <memory>
 
 class CDBConnection;
@@ -7,7 +9,7 @@ class Recordset;
 
 // The connection and the two long-lived recordsets of one program run: the Results
 // page's and the one the Forms/Queries pages use.
-class DatabaseSession {
+class DatabaseSession : public Tracked<DatabaseSession> {
 public:
     DatabaseSession();
     ~DatabaseSession();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TrackingAllocator.h"
+
 #include "RecentList.h"
 
 #include <QString>
@@ -19,7 +21,7 @@ class TableListWidget;
 
 // The Dbase page: open, create, close and delete a database, the recent-databases list,
 // and the user tables of the open database (create, rename in place, delete, load).
-class DbasePage : public QWidget {
+class DbasePage : public QWidget, public Tracked<DbasePage> {
     Q_OBJECT
 public:
     enum Command {

@@ -10,6 +10,7 @@
 #include "Recordset.h"
 #include "ResultsPage.h"
 #include "Startup.h"
+#include "TableDesignerWidget.h"
 #include "VariableDialog.h"
 
 namespace {
@@ -76,6 +77,13 @@ void PageSetup::install(DatabaseSession &session)
         CsvCommands::importNewTable(&window->session().connection(), &created);
         return created;
     });
+    DbasePage::setDesignerFactory([](MainWindow *window, const QString &table, QWidget *parent) -> QWidget * {
+        // A recordset left open on the table would not see its new structure.
+        window->session().results().close();
+        auto *designer = new TableDesignerWidget(&window->session().connection(), parent);
+        designer->openTable(table);
+        return designer;
+    });
     QueryBuilderDialog::installAdvancedFilter();
     Startup::setVariableHandling(&QueryVariables::count, [&session](QString &sql) {
         return VariableDialog::assign(session.connection(), session.results(), sql);
@@ -87,6 +95,7 @@ void PageSetup::uninstall()
     for (int page : {MainWindow::Results, MainWindow::Queries, MainWindow::Forms})
         MainWindow::setPageFactory(page, nullptr);
     DbasePage::setCsvImporter(nullptr);
+    DbasePage::setDesignerFactory(nullptr);
     Startup::setVariableHandling(nullptr, nullptr);
     ResultsPage::setAdvancedFilterHandler(nullptr);
 }

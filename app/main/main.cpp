@@ -6,12 +6,14 @@
 #include "SingleInstance.h"
 #include "SplashWindow.h"
 #include "Startup.h"
+#include "TrackingAllocator.h"
 #include "WindowLoop.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
+    TrackingAllocator::reportAtExit();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Marrowfen"));
     QApplication::setApplicationName(QStringLiteral("Dorvane"));
