@@ -685,6 +685,10 @@ void ResultsPage::cellEdited(int row, int column, const QString &edited)
     const int field = m_mode == TableView ? column - 1 : row - 1;
     if (field < 0 || field >= m_records->fieldCount() || record < 0)
         return;
+    // An editor closed without a change (as after a search) writes nothing: a write
+    // would only round the value through its display text.
+    if (recordExists(record) && edited == fieldTextAt(record, field))
+        return;
     QString text = edited;
     if (isBooleanField(field)) {
         if (text.compare(m_connection.trueText(), Qt::CaseInsensitive) == 0)

@@ -192,6 +192,17 @@ TEST_F(ResultsPageTest, TypingIntoTheGridWritesThrough)
     EXPECT_EQ(rows(QStringLiteral("SELECT [Member] FROM [people]")).at(1), QStringLiteral("True"));
 }
 
+TEST_F(ResultsPageTest, AnEditorClosedUnchangedWritesNothing)
+{
+    run({QStringLiteral("INSERT INTO [people] VALUES (\"Dee\", 1, 0, 0.30000000000000004)")});
+    showPeople();
+    ASSERT_EQ(grid().itemText(4, 4), QStringLiteral("0.3"));
+    ASSERT_TRUE(grid().editCell(4, 4));
+    grid().commitEditor();
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Name] FROM [people] WHERE [Score] = 0.3")), QStringList());
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Name] FROM [people] WHERE [Score] > 0.3 AND [Score] < 0.31")), QStringList{"Dee"});
+}
+
 TEST_F(ResultsPageTest, FocusIsKeptOnReloadAndResetByNewSql)
 {
     showPeople();
