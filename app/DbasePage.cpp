@@ -476,11 +476,22 @@ void DbasePage::onItemChanged(QTreeWidgetItem *item)
     const QString newName = item->text(0);
     if (newName == oldName)
         return;
-    if (!renameTable(oldName, newName)) {
-        m_filling = true;
-        item->setText(0, oldName);
-        m_filling = false;
-    }
+    // The rename refills the list, which deletes the item still being edited: carry it
+    // out once the edit has returned.
+    QMetaObject::invokeMethod(
+        this,
+        [this, oldName, newName] {
+            if (renameTable(oldName, newName))
+                return;
+            m_filling = true;
+            for (int i = 0; i < m_tableList->topLevelItemCount(); ++i) {
+                QTreeWidgetItem *row = m_tableList->topLevelItem(i);
+                if (row->data(0, Qt::UserRole).toString() == oldName)
+                    row->setText(0, oldName);
+            }
+            m_filling = false;
+        },
+        Qt::QueuedConnection);
 }
 
 bool DbasePage::renameTable(const QString &oldName, const QString &newNameText)

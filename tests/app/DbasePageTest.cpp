@@ -321,6 +321,7 @@ TEST_F(DbasePageTest, RenameRefusesIllegalNamesBeforeSendingAndMovesColumnSizes)
     // Renaming through the list label.
     p.selectTable(QStringLiteral("Contacts"));
     p.tableList()->currentItem()->setText(0, QStringLiteral("People"));
+    QCoreApplication::processEvents();
     EXPECT_EQ(p.tableNames(), QStringList({"People", "Orders"}));
     EXPECT_EQ(p.selectedTable(), "People");
 
@@ -336,6 +337,7 @@ TEST_F(DbasePageTest, RenameRefusesIllegalNamesBeforeSendingAndMovesColumnSizes)
     m_dialogs.clear();
     m_dialogs.answerMessage();
     p.tableList()->currentItem()->setText(0, QStringLiteral("Orders"));
+    QCoreApplication::processEvents();
     ASSERT_EQ(m_dialogs.prompts().size(), 1);
     EXPECT_EQ(m_dialogs.prompts().first().title, "Error!");
     EXPECT_EQ(p.tableNames(), QStringList({"People", "Orders"}));
