@@ -59,7 +59,7 @@ ListPage::ListPage(Mode mode, const Host &host, QWidget *parent)
                                     : QStringList{QStringLiteral("Form Name"),
                                                   QStringLiteral("Table/Query/SQL")});
     m_list->setRootIsDecorated(false);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setEditTriggers(QAbstractItemView::EditKeyPressed); // F2, besides the Rename button
     m_list->header()->setStretchLastSection(true);
     layout->addWidget(m_list, 1);
     connect(m_list, &QTreeWidget::itemChanged, this,

@@ -9,10 +9,8 @@
 #include "ResultsPage.h"
 #include "SqlMerge.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
