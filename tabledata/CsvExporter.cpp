@@ -1,8 +1,11 @@
 #include "CsvExporter.h"
 
+#include "CDBConnection.h"
 #include "CsvRowFormatter.h"
 #include "CsvTextFile.h"
 #include "DialogService.h"
+#include "EngineDatabase.h"
+#include "EngineError.h"
 #include "Recordset.h"
 #include "WaitWindow.h"
 
@@ -112,6 +115,10 @@ bool CsvExporter::run(const QString &path, Recordset &recordset)
     const CsvRowFormatter formatter(m_options.separator, m_options.quote);
     const int total = recordset.recordCount();
     QString shown;
+    // One read transaction for the whole walk: the rows are read one by one, and each
+    // read would otherwise take and drop the database's lock.
+    EngineDatabase *engine = recordset.connection() ? recordset.connection()->engine() : nullptr;
+    const bool inTransaction = engine && engine->beginBulk() == EngineError::Ok;
     bool written = !header || file.writeLine(formatter.headerLine(recordset));
     for (bool more = recordset.moveFirst(); written && more && !recordset.isEof();
          more = recordset.moveNext()) {
@@ -126,6 +133,8 @@ bool CsvExporter::run(const QString &path, Recordset &recordset)
                 wait->setText(shown = text);
         }
     }
+    if (inTransaction)
+        engine->commitBulk();
     written = file.close() && written;
     wait.reset();
     if (!written) {

@@ -9,7 +9,12 @@
 #include "ValueConverter.h"
 #include "WaitWindow.h"
 
+#include <QDate>
 #include <QLocale>
+#include <QTime>
+
+#include <charconv>
+#include <cmath>
 
 const QString CsvImporter::kErrorTable = QStringLiteral("DOR_ImportData_ERRORS");
 const QString CsvImporter::kCreateErrorTable = QStringLiteral(
@@ -73,6 +78,89 @@ QString notEnoughText(int given, int required)
 const QString kExtraText = QStringLiteral(
     "There were extra fields that were not added to the table because the table does not "
     "conain any more fields. The field [ReadValue] in this table contains the remaining data.");
+
+// A date written "yyyy-MM-dd" with an optional " HH:mm" or " HH:mm:ss" (or "T" before
+// the time), as the engine stores dates: the stored text, or "" for anything else.
+// Such dates are the common case of imports, and handing the engine its own form spares
+// the locale-aware parse, which costs a time-zone look-up per value.
+QString isoDateText(const QString &text)
+{
+    const qsizetype size = text.size();
+    if (size != 10 && size != 16 && size != 19)
+        return QString();
+    const auto number = [&text](int from, int digits, int *out) {
+        int value = 0;
+        for (int i = from; i < from + digits; ++i) {
+            const QChar c = text.at(i);
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+            value = value * 10 + (c.unicode() - '0');
+        }
+        *out = value;
+        return true;
+    };
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    if (!number(0, 4, &year) || text.at(4) != QLatin1Char('-') || !number(5, 2, &month)
+        || text.at(7) != QLatin1Char('-') || !number(8, 2, &day))
+        return QString();
+    if (size > 10) {
+        if ((text.at(10) != QLatin1Char(' ') && text.at(10) != QLatin1Char('T'))
+            || !number(11, 2, &hour) || text.at(13) != QLatin1Char(':') || !number(14, 2, &minute))
+            return QString();
+        if (size == 19 && (text.at(16) != QLatin1Char(':') || !number(17, 2, &second)))
+            return QString();
+    }
+    if (year < 100 || !QDate::isValid(year, month, day) || !QTime::isValid(hour, minute, second))
+        return QString();
+    char stored[] = "0000-00-00 00:00:00";
+    const auto put = [&stored](int at, int digits, int value) {
+        for (int i = at + digits - 1; i >= at; --i, value /= 10)
+            stored[i] = char('0' + value % 10);
+    };
+    put(0, 4, year);
+    put(5, 2, month);
+    put(8, 2, day);
+    put(11, 2, hour);
+    put(14, 2, minute);
+    put(17, 2, second);
+    return QString::fromLatin1(stored, 19);
+}
+
+// A number written with a "." point (as CSV files hold them) as the value of a numeric
+// field, the way the field's conversion makes it: whole-number fields round half to even
+// and refuse numbers outside their range. An invalid QVariant for text that is not such
+// a number. The conversion itself asks the system locale first, which is slow per value.
+QVariant plainNumberValue(int type, const QString &text)
+{
+    // Digits, sign, point and exponent only, parsed without any locale.
+    char buffer[64];
+    qsizetype size = text.size();
+    if (size == 0 || size >= qsizetype(sizeof buffer))
+        return QVariant();
+    const QChar *in = text.constData();
+    if (*in == QLatin1Char('+')) {
+        ++in;
+        --size;
+    }
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = in[i].unicode();
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E'))
+            return QVariant();
+        buffer[i] = char(c);
+    }
+    double number = 0;
+    const std::from_chars_result result = std::from_chars(buffer, buffer + size, number);
+    if (result.ec != std::errc() || result.ptr != buffer + size || !std::isfinite(number))
+        return QVariant();
+    if (type == FieldTypes::Float)
+        return number;
+    const double whole = std::nearbyint(number);
+    const double low = type == FieldTypes::SmallInteger ? -32768.0 : -2147483648.0;
+    const double high = type == FieldTypes::SmallInteger ? 32767.0 : 2147483647.0;
+    if (whole < low || whole > high)
+        return ValueConverter::kInvalidMarker;
+    return qlonglong(whole);
+}
 
 bool isNumeric(int type)
 {
@@ -382,19 +470,16 @@ QVariant CsvImporter::valueFor(const Recordset &target, int field, const QString
 {
     const EngineField &info = target.cursor()->field(field);
     const ValueConverter &converter = target.connection()->converter();
-    if (isNumeric(info.type) && QLocale().decimalPoint() != QLatin1String(".")) {
+    if (info.type == FieldTypes::DateTime) {
+        const QString iso = isoDateText(text.trimmed());
+        if (!iso.isEmpty())
+            return iso;
+    }
+    if (isNumeric(info.type) && !text.isEmpty()) {
         // Numbers in CSV files carry a "." point, whatever the locale.
-        bool ok = false;
-        QLocale plain = QLocale::c();
-        plain.setNumberOptions(QLocale::RejectGroupSeparator);
-        const double number = plain.toDouble(text.trimmed(), &ok);
-        if (ok) {
-            QLocale local;
-            local.setNumberOptions(QLocale::OmitGroupSeparator);
-            return converter.toValue(info.type, info.definedSize,
-                                     local.toString(number, 'g', QLocale::FloatingPointShortest),
-                                     false);
-        }
+        const QVariant number = plainNumberValue(info.type, text.trimmed());
+        if (number.isValid())
+            return number;
     }
     return converter.toValue(info.type, info.definedSize, text, false);
 }

@@ -1,14 +1,12 @@
 #include "CsvRowFormatter.h"
 
-#include "CDBConnection.h"
 #include "EngineCursor.h"
 #include "FieldTypes.h"
 #include "NumberText.h"
 #include "Recordset.h"
 #include "ValueConverter.h"
 
-#include <QDateTime>
-#include <QLocale>
+#include <charconv>
 
 CsvRowFormatter::CsvRowFormatter(QChar separator, QChar quote)
     : m_separator(separator), m_quote(quote)
@@ -28,6 +26,45 @@ QString CsvRowFormatter::quoted(const QString &text) const
     return out;
 }
 
+namespace {
+
+constexpr qsizetype kMaxCachedDates = 1 << 16;
+
+} // namespace
+
+QString CsvRowFormatter::numberText(double value)
+{
+    if (value > 1e17)
+        return numberToText(value, QLatin1Char('.'));
+    // The same digits as "%.10f", without the cost of printf.
+    char buffer[400];
+    const std::to_chars_result result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 10);
+    if (result.ec != std::errc())
+        return numberToText(value, QLatin1Char('.'));
+    const char *end = result.ptr;
+    if (std::char_traits<char>::find(buffer, size_t(end - buffer), '.')) {
+        while (end > buffer && end[-1] == '0')
+            --end;
+        if (end > buffer && end[-1] == '.')
+            --end;
+    }
+    return QString::fromLatin1(buffer, end - buffer);
+}
+
+QString CsvRowFormatter::dateText(const QDateTime &value) const
+{
+    const qint64 key = value.date().toJulianDay() * 86400000 + value.time().msecsSinceStartOfDay();
+    const auto found = m_dates.constFind(key);
+    if (found != m_dates.constEnd())
+        return *found;
+    if (m_dates.size() >= kMaxCachedDates)
+        m_dates.clear();
+    const QString text = ValueConverter::dateText(value);
+    m_dates.insert(key, text);
+    return text;
+}
+
 QString CsvRowFormatter::formatValue(const QVariant &value, int fieldType) const
 {
     if (!value.isValid() || value.isNull())
@@ -44,7 +81,7 @@ QString CsvRowFormatter::formatValue(const QVariant &value, int fieldType) const
     case FieldTypes::Integer:
         return QString::number(value.toLongLong());
     case FieldTypes::Float:
-        return numberToText(value.toDouble(), QLatin1Char('.'));
+        return numberText(value.toDouble());
     case FieldTypes::Binary:
     case FieldTypes::LongBinary:
         return QString(); // binary data has no text form
@@ -54,11 +91,11 @@ QString CsvRowFormatter::formatValue(const QVariant &value, int fieldType) const
     switch (value.metaType().id()) {
     case QMetaType::Double:
     case QMetaType::Float:
-        return numberToText(value.toDouble(), QLatin1Char('.'));
+        return numberText(value.toDouble());
     case QMetaType::QDateTime:
-        return ValueConverter::dateText(value.toDateTime());
+        return dateText(value.toDateTime());
     case QMetaType::QDate:
-        return ValueConverter::dateText(QDateTime(value.toDate(), QTime(0, 0)));
+        return dateText(QDateTime(value.toDate(), QTime(0, 0)));
     case QMetaType::QByteArray:
         return QString();
     default:
@@ -72,12 +109,14 @@ QString CsvRowFormatter::formatRecord(Recordset &recordset) const
     QString line;
     if (!cursor)
         return line;
+    line.reserve(m_lineSize);
     const int count = recordset.fieldCount();
     for (int i = 0; i < count; ++i) {
         if (i > 0)
             line += m_separator;
         line += formatValue(cursor->value(i), cursor->field(i).type);
     }
+    m_lineSize = qMax(m_lineSize, line.size() + 16);
     return line;
 }
 

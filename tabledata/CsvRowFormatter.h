@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QChar>
+#include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -21,8 +23,15 @@ public:
     QString headerLine(const Recordset &recordset) const;
     // The text between quote characters, inner quotes doubled.
     QString quoted(const QString &text) const;
+    // The program's number text ("%.10f" trimmed, "%.11G" above 1e17) with a "." point.
+    static QString numberText(double value);
 
 private:
+    QString dateText(const QDateTime &value) const;
+
     QChar m_separator;
     QChar m_quote;
+    // Locale-aware date formatting is slow and the same dates recur in most tables.
+    mutable QHash<qint64, QString> m_dates;
+    mutable qsizetype m_lineSize = 64;
 };

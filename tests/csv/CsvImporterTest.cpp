@@ -295,3 +295,31 @@ TEST_F(CsvImporterTest, LegacyEightBitFile)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CsvImporterTest, DatesInIsoAndLocaleFormsStoreTheSameValue)
+{
+    LocaleScope locale("en_GB");
+    run({QStringLiteral("CREATE TABLE [d] ('day' datetime)")});
+    writeBytes(path(QStringLiteral("dates.csv")),
+               "1999-12-31\n1999-12-31 23:59\n1999-12-31T23:59:30\n31/12/1999 23:59\n"
+               "2024-02-30\n1999-12-31 24:00\nsoon\n");
+    CsvImporter::Options options;
+    options.interactive = false;
+    options.showSummary = false;
+    options.header = CsvImporter::NoHeader;
+    ASSERT_TRUE(importFile(path(QStringLiteral("dates.csv")), options,
+                           QStringLiteral("SELECT * FROM [d]")));
+    EXPECT_EQ(m_imported, 4);
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM [d]")),
+              QStringList({QStringLiteral("31/12/1999"), QStringLiteral("31/12/1999 23:59"),
+                           QStringLiteral("31/12/1999 23:59:30"), QStringLiteral("31/12/1999 23:59")}));
+    const QString mismatch = QStringLiteral("|1|Type mismatch error: expecting data of type Date/Time");
+    EXPECT_EQ(errorRows(),
+              QStringList({QStringLiteral("5|2024-02-30") + mismatch,
+                           QStringLiteral("6|1999-12-31 24:00") + mismatch,
+                           QStringLiteral("7|soon") + mismatch}));
+}
+
+} // namespace

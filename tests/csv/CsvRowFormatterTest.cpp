@@ -1,0 +1,52 @@
+#include "CsvRowFormatter.h"
+
+#include "FieldTypes.h"
+#include "NumberText.h"
+#include "ValueConverter.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+TEST(CsvRowFormatterTest, NumbersMatchTheProgramsNumberText)
+{
+    const double values[] = {0.0, -0.0, 1.0, -42.0, 2.5, 0.1 + 0.2, 1.0 / 3.0, -2.0 / 3.0,
+                             0.00000000005, 0.00000000004, 1e-300, 123456789.123456789,
+                             99999999999.99999, 1e17, 1.0000000001e17, 1e18, -1e18,
+                             std::numeric_limits<double>::max(), 4503599627370497.5};
+    for (double v : values)
+        EXPECT_EQ(CsvRowFormatter::numberText(v).toStdString(),
+                  numberToText(v, QLatin1Char('.')).toStdString())
+            << v;
+}
+
+TEST(CsvRowFormatterTest, ValuesByFieldType)
+{
+    const CsvRowFormatter formatter;
+    struct Case {
+        QVariant value;
+        int type;
+        QString text;
+    };
+    const QDateTime when(QDate(2024, 3, 1), QTime(14, 5));
+    const QList<Case> cases = {
+        {QStringLiteral("a\"b"), FieldTypes::Characters, QStringLiteral("\"a\"\"b\"")},
+        {QStringLiteral(""), FieldTypes::Memo, QString()},
+        {QVariant(), FieldTypes::Memo, QString()},
+        {qlonglong(-1), FieldTypes::Boolean, QStringLiteral("1")},
+        {qlonglong(0), FieldTypes::Boolean, QStringLiteral("0")},
+        {QVariant(), FieldTypes::Boolean, QString()},
+        {qlonglong(-7), FieldTypes::Integer, QStringLiteral("-7")},
+        {2.5, FieldTypes::Float, QStringLiteral("2.5")},
+        {QByteArray("\x01"), FieldTypes::Binary, QString()},
+        {when, FieldTypes::DateTime, ValueConverter::dateText(when)},
+        {when, FieldTypes::DateTime, ValueConverter::dateText(when)}, // from the cache
+        {when.addSecs(1), FieldTypes::DateTime, ValueConverter::dateText(when.addSecs(1))},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(formatter.formatValue(c.value, c.type).toStdString(), c.text.toStdString());
+}
+
+} // namespace
