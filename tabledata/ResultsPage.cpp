@@ -416,6 +416,9 @@ int ResultsPage::zoomPercent() const
 
 void ResultsPage::applyWidths()
 {
+    // Before the page is laid out the grid has a token size; the widths are limited to
+    // the visible width again once it has its real one.
+    m_widthsPending = !m_grid->isVisible();
     const int fields = m_records->fieldCount();
     const double zoom = zoomPercent() / 100.0;
     const int visible = visibleWidth();
@@ -446,8 +449,11 @@ void ResultsPage::fitSingleColumn()
 
 bool ResultsPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_grid && event->type() == QEvent::Resize)
+    if (watched == m_grid && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        if (m_widthsPending && m_loaded && m_mode == TableView && m_grid->isVisible())
+            applyWidths();
         fitSingleColumn();
+    }
     return QWidget::eventFilter(watched, event);
 }
 

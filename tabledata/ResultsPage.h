@@ -216,6 +216,7 @@ private:
     bool m_readOnly = false;
     bool m_loaded = false;
     bool m_loading = false;
+    bool m_widthsPending = false;
     QHash<int, int> m_savedWidths;
     LastLoad m_last;
     FindState m_find;

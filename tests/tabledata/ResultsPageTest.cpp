@@ -121,6 +121,17 @@ TEST_F(ResultsPageTest, WidthsComeFromTheFieldsTable)
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM MSysDORFields")).size(), before);
 }
 
+TEST_F(ResultsPageTest, WidthsLoadedBeforeLayoutFollowTheRealSize)
+{
+    // a page filled before it is shown, as the main window does
+    ResultsPage hidden(connection());
+    hidden.showSql(QStringLiteral("SELECT * FROM [people]"), QStringLiteral("people"));
+    hidden.resize(700, 400);
+    hidden.show();
+    QApplication::processEvents();
+    EXPECT_EQ(hidden.grid()->columnWidth(1), 100);
+}
+
 TEST_F(ResultsPageTest, OneFieldFillsTheVisibleWidth)
 {
     run({QStringLiteral("CREATE TABLE [single] ('Only' text)")});
