@@ -2,6 +2,7 @@
 
 #include "CDBConnection.h"
 #include "DialogService.h"
+#include "EngineCatalogue.h"
 #include "EngineDatabase.h"
 #include "EngineError.h"
 #include "FieldTypeChange.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-const int kDescendingFlag = 1;
 // Enough tries to step over any temporary names an earlier run left behind.
 const int kMaxTemporaryNames = 1000;
 const QString kIllegalCharacters = QStringLiteral("\"`!'[]*?.");
@@ -72,7 +72,7 @@ bool TableDesigner::reload()
         const int row = ids.indexOf(rs.fieldValue(QStringLiteral("FieldID")).toLongLong());
         if (row < 0)
             continue;
-        const bool descending = rs.fieldValue(QStringLiteral("IndexFlags")).toInt() & kDescendingFlag;
+        const bool descending = rs.fieldValue(QStringLiteral("IndexFlags")).toInt() & EngineCatalogue::descendingFlag;
         m_fields[row].index = descending ? QStringLiteral("Desc") : QStringLiteral("Asc");
     }
     return true;
@@ -295,17 +295,22 @@ int32_t TableDesigner::convert(int row, int type, int size)
 
     const std::unique_ptr<WaitWindow> wait = DialogService::instance().showWait(
         QStringLiteral("Please wait..."), QStringLiteral("Converting field type..."));
-    QString add = QStringLiteral("ALTER TABLE %1 ADD %2 %3")
-                      .arg(bracketed(m_table), bracketed(field.name), FieldTypeChange::sqlType(type, size));
-    if (row + 1 < m_fields.size())
-        add += QStringLiteral(" BEFORE ") + bracketed(m_fields.at(row + 1).name);
+    // The new field is added at the end and moved into place once the old one is gone:
+    // adding at the end needs no copy of the table, and the copies that dropping and
+    // moving make are of the smaller rows.
+    const QString add = QStringLiteral("ALTER TABLE %1 ADD %2 %3")
+                            .arg(bracketed(m_table), bracketed(field.name), FieldTypeChange::sqlType(type, size));
     const QString fill = QStringLiteral("UPDATE %1 SET %2 = %3")
                              .arg(bracketed(m_table), bracketed(field.name),
                                   FieldTypeChange::valueExpression(field.type, type, size, temporary,
                                                                    m_connection->trueText(),
                                                                    m_connection->falseText()));
-    const QString drop = QStringLiteral("ALTER TABLE %1 DROP %2").arg(bracketed(m_table), bracketed(temporary));
-    for (const QString &sql : {add, fill, drop}) {
+    QStringList steps = {add, fill,
+                         QStringLiteral("ALTER TABLE %1 DROP %2").arg(bracketed(m_table), bracketed(temporary))};
+    if (row + 1 < m_fields.size())
+        steps << QStringLiteral("ALTER TABLE %1 MOVE %2 BEFORE %3")
+                     .arg(bracketed(m_table), bracketed(field.name), bracketed(m_fields.at(row + 1).name));
+    for (const QString &sql : std::as_const(steps)) {
         code = m_connection->execute(sql);
         if (code != EngineError::Ok)
             return code;

@@ -293,7 +293,7 @@ TEST_F(TableDesignerTest, FailedTypeChangeLeavesTheTableAsItWas)
     const QStringList before = structure(QStringLiteral("t"));
     const QStringList data = rows(QStringLiteral("SELECT * FROM [t]"));
     for (const char *step : {"ADD [B] Varchar(5)", "UPDATE [t] SET [B]", "DROP [B_TEMP_00_NDORI1]",
-                                "CREATE INDEX 'bx'"}) {
+                                "MOVE [B] BEFORE [C]", "CREATE INDEX 'bx'"}) {
         connection.failOn = step;
         dialogs.clear();
         dialogs.answerMessage(MsgAnswer::Yes);
@@ -327,13 +327,13 @@ TEST_F(TableDesignerTest, TypeChangeStepsOverTakenTemporaryNamesAndKeepsTheIndex
     connection.sent.clear();
     dialogs.answerMessage(MsgAnswer::Yes);
     EXPECT_TRUE(designer.changeType(1, FieldTypes::Memo, 0));
-    EXPECT_EQ(connection.sent.mid(0, 4),
+    EXPECT_EQ(connection.sent.mid(0, 6),
               (QStringList{"ALTER TABLE [t] RENAME [B] TO [B_TEMP_00_NDORI1]",
                            "ALTER TABLE [t] RENAME [B] TO [B_TEMP_00_NDORI2]",
-                           "ALTER TABLE [t] ADD [B] Text BEFORE [C]",
+                           "ALTER TABLE [t] ADD [B] Text",
                            "UPDATE [t] SET [B] = CASE WHEN typeof([B_TEMP_00_NDORI2]) = \"blob\" THEN NULL "
-                           "ELSE [B_TEMP_00_NDORI2] END"}));
-    EXPECT_EQ(connection.sent.at(4), QStringLiteral("ALTER TABLE [t] DROP [B_TEMP_00_NDORI2]"));
+                           "ELSE [B_TEMP_00_NDORI2] END",
+                           "ALTER TABLE [t] DROP [B_TEMP_00_NDORI2]", "ALTER TABLE [t] MOVE [B] BEFORE [C]"}));
     EXPECT_EQ(names(), (QStringList{"A", "B", "C", "D", "B_TEMP_00_NDORI1"}));
     EXPECT_EQ(designer.typeText(1), QStringLiteral("Text(Memo)"));
     EXPECT_EQ(designer.field(1).index, QStringLiteral("Desc"));
