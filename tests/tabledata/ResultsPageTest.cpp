@@ -1,10 +1,14 @@
 #include "CGridCtrl.h"
 #include "ColumnMath.h"
 #include "CustomZoomDialog.h"
+#include "FindReplaceDialog.h"
 #include "ResultsWindow.h"
 #include "ResultsFixture.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSlider>
@@ -607,6 +611,46 @@ TEST_F(ResultsPageTest, WindowOfItsOwnShowsTheRowsWithTheMenus)
     for (QAction *action : window.page()->actions())
         menus << action->menu()->title();
     EXPECT_EQ(menus, (QStringList{QStringLiteral("Table"), QStringLiteral("Filter")}));
+}
+
+TEST(FindReplaceDialog, OpensWithTheLastStateAndGivesTheChoiceBack)
+{
+    FindState last;
+    last.findText = QStringLiteral("cat");
+    last.field = 2;
+    last.wholeWords = true;
+    FindReplaceDialog dialog(last, {QStringLiteral("A"), QStringLiteral("B")});
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Find/Replace"));
+    const QList<QComboBox *> boxes = dialog.findChildren<QComboBox *>();
+    ASSERT_EQ(boxes.size(), 2);
+    QComboBox *direction = boxes.at(0);
+    QComboBox *field = boxes.at(1);
+    EXPECT_EQ(direction->itemText(1), QStringLiteral("From Top"));
+    EXPECT_EQ(field->itemText(0), QStringLiteral("All Fields"));
+    EXPECT_EQ(field->currentText(), QStringLiteral("Only [B]"));
+    QLineEdit *replacement = nullptr;
+    for (QLineEdit *edit : dialog.findChildren<QLineEdit *>())
+        if (!edit->isEnabled())
+            replacement = edit;
+    ASSERT_NE(replacement, nullptr); // disabled until "Replace With..." is ticked
+    for (QCheckBox *box : dialog.findChildren<QCheckBox *>())
+        if (box->text() == QStringLiteral("Replace With..."))
+            box->setChecked(true);
+    EXPECT_TRUE(replacement->isEnabled());
+    replacement->setText(QStringLiteral("dog"));
+    direction->setCurrentIndex(1);
+    const FindState chosen = dialog.state();
+    EXPECT_EQ(chosen.findText, QStringLiteral("cat"));
+    EXPECT_TRUE(chosen.fromTop);
+    EXPECT_EQ(chosen.field, 2);
+    EXPECT_TRUE(chosen.wholeWords);
+    EXPECT_FALSE(chosen.matchCase);
+    EXPECT_TRUE(chosen.replacing);
+    EXPECT_EQ(chosen.replaceText, QStringLiteral("dog"));
+    bool note = false;
+    for (QLabel *label : dialog.findChildren<QLabel *>())
+        note |= label->text() == QStringLiteral("Note: Any replacements made to the table by the \"Replace\" feature cannot be undone");
+    EXPECT_TRUE(note);
 }
 
 } // namespace
