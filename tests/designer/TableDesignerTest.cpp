@@ -177,6 +177,13 @@ TEST_F(TableDesignerTest, SizeEditsRefusedForUnsizedTypesAndTruncateCharacters)
     EXPECT_FALSE(designer.setSize(2, QStringLiteral("8")));
     EXPECT_EQ(dialogs.messages(), QStringList{"Error!|Cannot assign a size for this type!"});
 
+    for (const char *bad : {"abc", "0", "-3", ""}) {
+        dialogs.clear();
+        dialogs.answerMessage();
+        EXPECT_FALSE(designer.setSize(1, QString::fromLatin1(bad))) << bad;
+        EXPECT_EQ(dialogs.messages(), QStringList{"Error!|The size must be a whole number greater than 0!"});
+    }
+
     dialogs.clear();
     dialogs.answerMessage(MsgAnswer::No);
     EXPECT_FALSE(designer.setSize(1, QStringLiteral("5")));

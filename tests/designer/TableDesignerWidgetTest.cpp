@@ -84,6 +84,13 @@ TEST_F(TableDesignerWidgetTest, ShowsTheFourColumnsOfEveryField)
     EXPECT_EQ(types, (QStringList{"Text(Memo)", "Characters", "Integer", "Small Integer", "Float(Decimal)",
                                   "Date/Time", "Boolean(Bit)"}));
     EXPECT_EQ(widget->property("helpAnchor").toString(), QStringLiteral("DBTAB_FIELDSTAB"));
+
+    // Binary types show for the fields that have them and are offered nowhere else.
+    run({QStringLiteral("CREATE TABLE [bin] ('Data' varbinary(10), 'Name' text)")});
+    ASSERT_TRUE(widget->openTable(QStringLiteral("bin")));
+    EXPECT_EQ(shown(), (QStringList{"Data|Binary Data|10|-", "Name|Text(Memo)|32000|-"}));
+    EXPECT_EQ(widget->typeBox(0)->count(), 8);
+    EXPECT_EQ(widget->typeBox(1)->findText(QStringLiteral("Binary Data")), -1);
 }
 
 TEST_F(TableDesignerWidgetTest, AddButtonsNameTheNewFieldAndPlaceIt)
