@@ -171,6 +171,35 @@ struct ScanState {
         return operand(QStringView(value), &value, allowArithmetic, followedByOperator);
     }
 
+    // A variable: its number is often known from when it was stored.
+    bool variableOperand(int index, bool followedByOperator)
+    {
+        const QString &value = ScriptVariables::valueAt(index);
+        double number = 0;
+        if (!ScriptVariables::knownNumber(index, number))
+            return operand(value, true, followedByOperator);
+        if (!arithmetic) {
+            flush();
+            append(value);
+        } else if (accumulating) {
+            double result = 0;
+            if (!ExpressionEvaluator::combine(acc, number, pending, sign, result))
+                return false;
+            setAccumulator(result);
+        } else if (followedByOperator) {
+            accumulating = true;
+            acc = number;
+            accText = value;
+            accTextValid = true;
+        } else {
+            appendNumber(value, number);
+        }
+        args.used[cur] = true;
+        started = true;
+        lastWasOperator = false;
+        return true;
+    }
+
     // A number token of the line, already read.
     bool numberOperand(const Step &step)
     {
@@ -209,6 +238,8 @@ struct ScanState {
 };
 
 const QString kDivideByZero = QStringLiteral("-1eDivide by 0");
+const QString kOne = QStringLiteral("1");
+const QString kZero = QStringLiteral("0");
 
 }
 
@@ -342,8 +373,15 @@ QString ExpressionEvaluator::evaluateCondition(const QString &text, int &pos, in
     Connector incoming = Connector::None;
     bool prior = false;
     bool sensitive = caseSensitive;
+    bool first = true;
+    ScriptArgs rest;
     for (;;) {
-        ScriptArgs part;
+        // The first comparison scans straight into the caller's slots; only slot 0 is
+        // read back in condition mode.
+        ScriptArgs &part = first ? args : rest;
+        if (!first)
+            rest = ScriptArgs();
+        first = false;
         Connector stop = Connector::None;
         const QString status = scan(text, pos, end, part, true, arithmetic, stop);
         if (!status.isEmpty())
@@ -362,14 +400,14 @@ QString ExpressionEvaluator::evaluateCondition(const QString &text, int &pos, in
         sensitive = false;
 
         if (stop == Connector::None) {
-            args.slot[0] = result ? QStringLiteral("1") : QStringLiteral("0");
+            args.slot[0] = result ? kOne : kZero;
             args.used[0] = true;
             return QString();
         }
         if (stop == Connector::And && !result) {
             const int after = skipToWord(text, pos, end, QLatin1String("or"));
             if (after < 0) {
-                args.slot[0] = QStringLiteral("0");
+                args.slot[0] = kZero;
                 return QString();
             }
             pos = after;
@@ -377,7 +415,7 @@ QString ExpressionEvaluator::evaluateCondition(const QString &text, int &pos, in
         } else if (stop == Connector::Or && result) {
             const int after = skipToWord(text, pos, end, QLatin1String("and"));
             if (after < 0) {
-                args.slot[0] = QStringLiteral("1");
+                args.slot[0] = kOne;
                 return QString();
             }
             pos = after;
@@ -392,7 +430,7 @@ QString ExpressionEvaluator::evaluateCondition(const QString &text, int &pos, in
             ++look;
         if (look >= end || text.at(look) == QLatin1Char(')')) {
             pos = look;
-            args.slot[0] = result ? QStringLiteral("1") : QStringLiteral("0");
+            args.slot[0] = result ? kOne : kZero;
             return QString();
         }
     }
@@ -492,9 +530,9 @@ QString ExpressionEvaluator::scan(const QString &text, int &pos, int end, Script
                 break;
             }
             case Kind::Variable:
-                if (!step.variable)
+                if (step.variable < 0)
                     return QStringLiteral("-1eVariable named '") + step.text + QStringLiteral("' is not defined.");
-                if (!s.operand(*step.variable, true, step.followed))
+                if (!s.variableOperand(step.variable, step.followed))
                     return kDivideByZero;
                 if (step.implicit) {
                     s.pending = QLatin1Char('*');

@@ -7,6 +7,8 @@
 
 #include "DialogService.h"
 
+#include <optional>
+
 namespace {
 const QString kStop = QStringLiteral("+2rexSv");
 
@@ -141,7 +143,7 @@ Interpreter::Head Interpreter::parseHead(const QString &text, int pos, int end) 
         head.name = QStringLiteral("$");
         if (equal > 0) {
             head.variableName = text.mid(1, equal - 1).trimmed();
-            head.variable = ScriptVariables::find(head.variableName);
+            head.variable = ScriptVariables::index(head.variableName);
         }
         return head;
     }
@@ -203,7 +205,7 @@ QString Interpreter::executeStatement(const QString &text, int &pos, int end, bo
         return tooDeep();
 
     // The text of a run's line never changes, so what a statement starts with is found once.
-    Head parsed;
+    std::optional<Head> parsed;
     const Head *found = nullptr;
     const bool cacheable = run.statementStart < run.logical.size() && &text == &run.logical[run.statementStart];
     if (cacheable && pos == 0) {
@@ -222,7 +224,7 @@ QString Interpreter::executeStatement(const QString &text, int &pos, int end, bo
         found = &it->second;
     } else {
         parsed = parseHead(text, pos, end);
-        found = &parsed;
+        found = &*parsed;
     }
     // Heads of a run are never removed, so the pointer stays good while statements nest.
     const Head &head = *found;
@@ -270,10 +272,10 @@ QString Interpreter::executeStatement(const QString &text, int &pos, int end, bo
         args.count = 1;
 
     if (head.kind == Head::Kind::Assign) {
-        if (!head.variable)
+        if (head.variable < 0)
             return QStringLiteral("-1eError in '$' function. Variable named '") + head.variableName
                    + QStringLiteral("' is not defined.");
-        *head.variable = args.slot[0];
+        ScriptVariables::setAt(head.variable, args.slot[0], args.known[0] ? &args.number[0] : nullptr);
         return std::move(args.slot[0]);
     }
 

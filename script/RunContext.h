@@ -26,7 +26,7 @@ struct RunContext {
         QString name;           // the name to dispatch, or the name that was not found
         CoreFunctions::Function core = nullptr;
         QString variableName;   // of an assignment
-        QString *variable = nullptr;
+        int variable = -1;      // its slot; -1 when no such variable
         bool textResult = false;    // str and the date functions stay out of arithmetic
         bool condition = false;     // _tst and _tstc take a condition
         bool caseSensitive = false; // _tstc

@@ -212,7 +212,7 @@ ScanProgram ScanProgram::compile(const QString &text, int start, int end, bool c
                 ++i;
             step.kind = Kind::Variable;
             step.text = text.mid(pos + 1, i - pos - 1);
-            step.variable = ScriptVariables::find(step.text);
+            step.variable = ScriptVariables::index(step.text);
             step.next = i;
             step.implicit = implicitFollows(text, i, end);
             step.followed = step.implicit || operatorFollows(text, i, end);

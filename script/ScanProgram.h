@@ -26,7 +26,7 @@ public:
         int close = 0;            // a sub-expression's closing parenthesis (or the end)
         double number = 0;
         QString text;             // literal, word or number text, operator, variable name
-        const QString *variable = nullptr;   // nullptr: the variable does not exist
+        int variable = -1;        // the variable's slot; -1: it does not exist
     };
 
     static ScanProgram compile(const QString &text, int start, int end, bool conditionMode);

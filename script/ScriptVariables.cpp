@@ -2,38 +2,65 @@
 
 namespace {
 QString g_values[11];
+double g_numbers[11];
+bool g_known[11];
 }
 
-QString *ScriptVariables::find(QStringView name)
+int ScriptVariables::index(QStringView name)
 {
     if (name.size() == 1) {
         const char16_t c = name[0].unicode();
-        if (c >= u'0' && c <= u'9')
-            return &g_values[c - u'0'];
-        return nullptr;
+        return c >= u'0' && c <= u'9' ? c - u'0' : -1;
     }
-    if (name == QLatin1String("keych"))
-        return &g_values[10];
-    return nullptr;
+    return name == QLatin1String("keych") ? 10 : -1;
+}
+
+const QString *ScriptVariables::find(QStringView name)
+{
+    const int i = index(name);
+    return i < 0 ? nullptr : &g_values[i];
 }
 
 bool ScriptVariables::set(QStringView name, const QString &value)
 {
-    QString *slot = find(name);
-    if (!slot)
+    const int i = index(name);
+    if (i < 0)
         return false;
-    *slot = value;
+    setAt(i, value);
     return true;
 }
 
 QString ScriptVariables::value(QStringView name)
 {
-    const QString *slot = find(name);
-    return slot ? *slot : QString();
+    const int i = index(name);
+    return i < 0 ? QString() : g_values[i];
+}
+
+const QString &ScriptVariables::valueAt(int index)
+{
+    return g_values[index];
+}
+
+void ScriptVariables::setAt(int index, const QString &value, const double *number)
+{
+    g_values[index] = value;
+    g_known[index] = number != nullptr;
+    if (number)
+        g_numbers[index] = *number;
+}
+
+bool ScriptVariables::knownNumber(int index, double &number)
+{
+    if (!g_known[index])
+        return false;
+    number = g_numbers[index];
+    return true;
 }
 
 void ScriptVariables::reset()
 {
-    for (QString &value : g_values)
-        value.clear();
+    for (int i = 0; i < 11; ++i) {
+        g_values[i].clear();
+        g_known[i] = false;
+    }
 }
