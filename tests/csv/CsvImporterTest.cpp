@@ -83,6 +83,20 @@ TEST_F(CsvImporterTest, CleanFileImportsAndDropsTheErrorTable)
     EXPECT_EQ(wait.waitTexts.first(), QStringLiteral("Importing data"));
 }
 
+TEST_F(CsvImporterTest, ProgressFollowsTheFilePosition)
+{
+    QByteArray file;
+    for (int i = 0; i < 50; ++i)
+        file += QByteArray::number(1000 + i) + ",abcd,1\n"; // lines of one length
+    m_dialogs.answerMessage(MsgAnswer::Ok);
+    ASSERT_TRUE(importText(file, asking()));
+    EXPECT_EQ(m_dialogs.prompts().first().waitTexts,
+              QStringList({QStringLiteral("Importing data"),
+                           QStringLiteral("Importing data\n40.0% complete."),
+                           QStringLiteral("Importing data\n80.0% complete.")}));
+    EXPECT_EQ(m_imported, 50);
+}
+
 TEST_F(CsvImporterTest, BadValuesGoToTheErrorTableAndTheRestIsSaved)
 {
     run({QStringLiteral("CREATE TABLE [DOR_ImportData_ERRORS] ('old' int)")});
