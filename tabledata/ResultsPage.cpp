@@ -919,11 +919,13 @@ void ResultsPage::clipboardCommand(int id)
 
 // ---- filters ----
 
-bool ResultsPage::applySql(const QString &sql, bool filterMessage)
+bool ResultsPage::applySql(const QString &sql, bool filterMessage, std::unique_ptr<WaitWindow> wait)
 {
     const QString old = m_records->source();
     m_records->close();
-    if (!m_records->openQuietly(sql)) {
+    const bool opened = m_records->openQuietly(sql);
+    wait.reset(); // closed before any message
+    if (!opened) {
         if (filterMessage)
             tell(QStringLiteral("Invalid filter value entered. [%1]").arg(sql), QStringLiteral("Cannot Filter"));
         else
@@ -962,7 +964,7 @@ void ResultsPage::filter(FilterCommand::Kind kind)
                                                    QStringLiteral("Please wait..."));
     const QString merged = SqlMerge::mergeWhere(m_records->source(),
                                                 FilterCommand::condition(kind, name, value), connector);
-    applySql(merged, true);
+    applySql(merged, true, std::move(wait));
 }
 
 void ResultsPage::sort(bool ascending)

@@ -19,6 +19,7 @@ class QLineEdit;
 class QMenu;
 class QToolButton;
 class Recordset;
+class WaitWindow;
 
 // The Results page: the rows of a table or of any SQL text in the grid (table view) or
 // one record at a time (single-record view), with editing, record commands, column
@@ -192,7 +193,7 @@ private:
     QString fieldTextAt(int record, int field) const;
     bool reopenKeepingFocus();
     void recordAdded(int row, int column, int countBefore);
-    bool applySql(const QString &sql, bool filterMessage);
+    bool applySql(const QString &sql, bool filterMessage, std::unique_ptr<WaitWindow> wait = nullptr);
     void search(bool fromStart);
     QString searchFieldName() const;
     void clipboardCommand(int id);
