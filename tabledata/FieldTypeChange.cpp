@@ -157,8 +157,10 @@ QString FieldTypeChange::valueExpression(int fromType, int toType, int toSize,
         if (fromType == FieldTypes::DateTime)
             return s;
         if (isText(fromType))
+            // ISO dates only, and only real days (SQLite would roll 02-30 over into March).
             return QStringLiteral("CASE WHEN typeof(%1) = \"text\" AND trim(%1) GLOB "
-                                  "\"[0-9][0-9][0-9][0-9]-[0-9]*\" THEN datetime(trim(%1)) END")
+                                  "\"[0-9][0-9][0-9][0-9]-[0-9]*\" AND date(julianday(trim(%1))) = "
+                                  "substr(trim(%1), 1, 10) THEN datetime(trim(%1)) END")
                 .arg(s);
         return QStringLiteral("NULL");
     case FieldTypes::Binary:
