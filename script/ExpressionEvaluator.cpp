@@ -10,6 +10,7 @@
 #include "NumberText.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 using Step = ScanProgram::Step;
@@ -374,13 +375,13 @@ QString ExpressionEvaluator::evaluateCondition(const QString &text, int &pos, in
     bool prior = false;
     bool sensitive = caseSensitive;
     bool first = true;
-    ScriptArgs rest;
+    std::optional<ScriptArgs> rest;
     for (;;) {
         // The first comparison scans straight into the caller's slots; only slot 0 is
         // read back in condition mode.
-        ScriptArgs &part = first ? args : rest;
         if (!first)
-            rest = ScriptArgs();
+            rest.emplace();
+        ScriptArgs &part = first ? args : *rest;
         first = false;
         Connector stop = Connector::None;
         const QString status = scan(text, pos, end, part, true, arithmetic, stop);

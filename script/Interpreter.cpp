@@ -48,6 +48,18 @@ Interpreter::Interpreter(FunctionCatalogue *catalogue)
     }
 }
 
+bool Interpreter::checkCatalogue(const QString &path)
+{
+    FunctionCatalogue &catalogue = FunctionCatalogue::shared();
+    if (!catalogue.isLoaded())
+        catalogue.load(path.isEmpty() ? FunctionCatalogue::defaultPath() : path);
+    if (catalogue.isLoaded())
+        return true;
+    DialogService::instance().messageBox(QStringLiteral("ERROR! Cannot open/find Dorvane file 'funct.lan'"),
+                                         QStringLiteral("ERROR!"), MsgIcon::Stop, MsgButtons::Ok);
+    return false;
+}
+
 QString Interpreter::tooDeep()
 {
     return QStringLiteral("-1eThe code is nested too deeply.");

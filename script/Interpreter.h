@@ -42,6 +42,11 @@ public:
     bool closing() const { return m_closing; }
 
     FunctionCatalogue &catalogue() const { return *m_catalogue; }
+
+    // Makes sure the shared catalogue is loaded (from path, or funct.lan beside the program);
+    // when it cannot be read, says so in a message box and returns false. Every call in
+    // event code then fails as an unknown function.
+    static bool checkCatalogue(const QString &path = QString());
     // The run in progress (the innermost one while runs nest), or nullptr.
     RunContext *currentRun() const { return m_run; }
 

@@ -3,6 +3,7 @@
 #include "FormDispatch.h"
 
 #include <QHash>
+#include <QTemporaryDir>
 
 namespace {
 // A form with two fields, one object and a few form-level functions.
@@ -268,4 +269,16 @@ TEST_F(InterpreterRun, CallsThatReadNoArgumentsStillMoveOn)
     EXPECT_EQ(run({"$1 = \"a\" + cancel() + \"b\"", "$2 = cancel()", "$3 = \"not reached\""}), -2);
     EXPECT_EQ(ScriptVariables::value(u"1"), QStringLiteral("a+2rexSvb"));
     EXPECT_EQ(ScriptVariables::value(u"3"), QString());
+}
+
+TEST_F(InterpreterRun, MissingCatalogueIsReported)
+{
+    FunctionCatalogue::shared().clear();
+    QTemporaryDir dir;
+    dialogs.answerMessage();
+    EXPECT_FALSE(Interpreter::checkCatalogue(dir.filePath(QStringLiteral("funct.lan"))));
+    EXPECT_EQ(dialogs.messages(), QStringList{"ERROR!|ERROR! Cannot open/find Dorvane file 'funct.lan'"});
+    EXPECT_EQ(dialogs.prompts().first().icon, MsgIcon::Stop);
+    EXPECT_TRUE(Interpreter::checkCatalogue(QStringLiteral(DORVANE_FUNCT_LAN)));
+    EXPECT_GE(FunctionCatalogue::shared().lookup(QStringLiteral("len")), 0);
 }
