@@ -102,7 +102,7 @@ QString FieldTypeChange::textOf(int fromType, const QString &s, const QString &t
 }
 
 // The value as a number, or NULL when it is none. Text counts when all of it (blanks
-// trimmed) reads as a number.
+// trimmed) reads as a finite number.
 QString FieldTypeChange::numberOf(int fromType, const QString &s)
 {
     if (fromType == FieldTypes::Boolean)
@@ -113,7 +113,8 @@ QString FieldTypeChange::numberOf(int fromType, const QString &s)
             .arg(s);
     if (isText(fromType))
         return QStringLiteral("CASE WHEN typeof(%1) = \"text\" AND CAST(trim(%1) AS NUMERIC) = "
-                              "trim(%1) THEN CAST(trim(%1) AS REAL) END")
+                              "trim(%1) AND abs(CAST(trim(%1) AS REAL)) <= 1.7976931348623157e308 "
+                              "THEN CAST(trim(%1) AS REAL) END")
             .arg(s);
     return QStringLiteral("NULL");
 }

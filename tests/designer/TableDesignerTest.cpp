@@ -243,7 +243,7 @@ TEST_F(TableDesignerTest, ConversionRules)
          FieldTypes::Integer, 0, {"12", "7", "3", "1000", "", "", ""}},
         {"int", {"40000", "-32768", "12"}, FieldTypes::SmallInteger, 0, {"", "-32768", "12"}},
         {"float", {"2.5", "-2.5", "3e10"}, FieldTypes::Integer, 0, {"3", "-3", ""}},
-        {"text", {"\"2.5\"", "\"x\""}, FieldTypes::Float, 0, {"2.5", ""}},
+        {"text", {"\"2.5\"", "\"x\"", "\"1e999\"", "\"-1e999\""}, FieldTypes::Float, 0, {"2.5", "", "", ""}},
         {"float", {"2.5", "3.0", "0.1"}, FieldTypes::Memo, 0, {"2.5", "3", "0.1"}},
         {"int", {"12345", "7"}, FieldTypes::Characters, 3, {"123", "7"}},
         {"varchar(20)", {"\"Hello World\"", "\"abc\""}, FieldTypes::Characters, 5, {"Hello", "abc"}},
