@@ -424,13 +424,13 @@ void CsvImporter::showProgress(WaitWindow *wait, QString &shown) const
 bool CsvImporter::runImport(Recordset &target, bool skipFirst)
 {
     CDBConnection *connection = target.connection();
-    if (!prepareErrorTable(connection, target.source()))
+    EngineDatabase *engine = engineOf(target);
+    if (!engine || !prepareErrorTable(connection, target.source()))
         return false;
     std::unique_ptr<WaitWindow> wait;
     if (m_options.interactive)
         wait = DialogService::instance().showWait(QStringLiteral("Please wait..."),
                                                   QStringLiteral("Importing data"));
-    EngineDatabase *engine = engineOf(target);
     engine->beginBulk();
 
     QString line;

@@ -78,6 +78,12 @@ TEST_F(CsvImporterTest, CleanFileImportsAndDropsTheErrorTable)
               QStringList({kHeaderQuestion,
                            QStringLiteral("Success!|Successfully imported 3 records from the CSV file.")}));
     EXPECT_FALSE(tableExists(CsvImporter::kErrorTable));
+    // Committed: another connection on the file sees the records.
+    CDBConnection other;
+    ASSERT_TRUE(other.open(m_dbPath));
+    Recordset seen(&other);
+    ASSERT_TRUE(seen.openQuietly(QStringLiteral("SELECT * FROM [t]")));
+    EXPECT_EQ(seen.recordCount(), 3);
     const auto &wait = m_dialogs.prompts().at(1);
     EXPECT_EQ(wait.kind, ScriptedDialogService::Kind::Wait);
     EXPECT_EQ(wait.waitTexts.first(), QStringLiteral("Importing data"));
