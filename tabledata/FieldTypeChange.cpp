@@ -169,7 +169,7 @@ QString FieldTypeChange::valueExpression(int fromType, int toType, int toSize,
         if (!isBinary(fromType))
             return QStringLiteral("NULL");
         if (toType == FieldTypes::Binary)
-            return QStringLiteral("substr(%1, 1, %2)").arg(s).arg(toSize);
+            return QStringLiteral("substr(CAST(%1 AS BLOB), 1, %2)").arg(s).arg(toSize);
         return s;
     }
     default:
