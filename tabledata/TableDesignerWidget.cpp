@@ -105,6 +105,13 @@ QString TableDesignerWidget::cellText(int row, int column) const
     return m_grid->itemText(row + 1, column);
 }
 
+void TableDesignerWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The Index column takes the width the other three leave.
+    resizeColumns();
+}
+
 void TableDesignerWidget::resizeColumns()
 {
     const int rest = m_grid->visibleBodyWidth() - 86 - 58 - 34;

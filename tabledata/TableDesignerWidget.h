@@ -41,6 +41,9 @@ public:
     // A body cell's text; row 0-based.
     QString cellText(int row, int column) const;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void refill(int focusRow);
     void fillRow(int row);
