@@ -93,7 +93,11 @@ struct ScanState {
 
     void append(const QString &value)
     {
-        args.slot[cur] += value;
+        QString &slot = args.slot[cur];
+        if (slot.isEmpty())
+            slot = value;
+        else
+            slot += value;
         args.used[cur] = true;
         if (cur < 2) {
             ++args.pieces[cur];
@@ -442,7 +446,7 @@ const ScanProgram &ExpressionEvaluator::programFor(const QString &text, int pos,
 {
     // A run's lines never change, so each stretch is read once per run.
     RunContext *run = m_interpreter.currentRun();
-    if (run && run->statementStart < run->logical.size() && &text == &run->logical[run->statementStart]) {
+    if (run && run->statementStart < run->lineCount() && &text == &run->logical[run->statementStart]) {
         const ScanProgram *&last = run->linePrograms[run->statementStart];
         if (last && last->start == pos && last->end == end && last->conditionMode == conditionMode)
             return *last;

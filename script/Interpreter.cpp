@@ -86,7 +86,7 @@ int Interpreter::runCode(FormDispatch *form, const QString &code, const QString 
     QString result;
     {
         DepthGuard guard(*this);
-        result = guard.ok() ? executeBlock(0, run.lines.size()) : tooDeep();
+        result = guard.ok() ? executeBlock(0, run.lineCount()) : tooDeep();
     }
     m_run = outer;
 
@@ -108,7 +108,7 @@ QString Interpreter::executeBlock(int first, int end)
     RunContext &run = *m_run;
     QString result;
     int i = first;
-    while (i < end && i < run.lines.size()) {
+    while (i < end && i < run.lineCount()) {
         run.current = i;
         run.statementStart = i;
         int last = i;
@@ -219,7 +219,7 @@ QString Interpreter::executeStatement(const QString &text, int &pos, int end, bo
     // The text of a run's line never changes, so what a statement starts with is found once.
     std::optional<Head> parsed;
     const Head *found = nullptr;
-    const bool cacheable = run.statementStart < run.logical.size() && &text == &run.logical[run.statementStart];
+    const bool cacheable = run.statementStart < run.lineCount() && &text == &run.logical[run.statementStart];
     if (cacheable && pos == 0) {
         // The head of a whole line, the common case, sits in a plain table.
         Head *&slot = run.lineHeads[run.statementStart];

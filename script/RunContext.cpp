@@ -31,32 +31,32 @@ void RunContext::setCode(const QString &code)
     for (;;) {
         const qsizetype nl = code.indexOf(QLatin1Char('\n'), start);
         QStringView piece = nl < 0 ? QStringView(code).mid(start) : QStringView(code).mid(start, nl - start);
-        lines.append(piece.trimmed().toString());
+        lines.push_back(piece.trimmed().toString());
         if (nl < 0)
             break;
         start = nl + 1;
     }
-    const int n = lines.size();
-    logical = QVector<QString>(n);
-    logicalLast = QVector<int>(n, -1);
-    lineSkipped = QVector<char>(n, 0);
-    lineHeads = QVector<Head *>(n, nullptr);
-    linePrograms = QVector<const ScanProgram *>(n, nullptr);
+    const int n = lineCount();
+    logical = std::vector<QString>(n);
+    logicalLast = std::vector<int>(n, -1);
+    lineSkipped = std::vector<char>(n, 0);
+    lineHeads = std::vector<Head *>(n, nullptr);
+    linePrograms = std::vector<const ScanProgram *>(n, nullptr);
     lowered.clear();
     lowered.reserve(n);
     for (const QString &line : lines)
-        lowered.append(line.toLower());
-    endifOf = elseOf = elseifAfter = endwhileOf = QVector<int>(n, -2);
+        lowered.push_back(line.toLower());
+    endifOf = elseOf = elseifAfter = endwhileOf = std::vector<int>(n, -2);
     heads.clear();
     programs.clear();
 }
 
-const QString &RunContext::logicalLine(int first, int &last)
+void RunContext::joinLine(int first)
 {
-    if (logicalLast[first] < 0) {
+    {
         QString text = lines[first];
         int i = first;
-        while (endsWithContinuation(text) && i + 1 < lines.size()) {
+        while (endsWithContinuation(text) && i + 1 < lineCount()) {
             text.chop(2);
             text = trimmedRight(trimmedRight(text) + trimmedLeft(lines[i + 1]));
             ++i;
@@ -67,8 +67,6 @@ const QString &RunContext::logicalLine(int first, int &last)
         lineSkipped[first] = text.isEmpty() || text.startsWith(QLatin1Char('\''))
                              || text.startsWith(QLatin1String("//"));
     }
-    last = logicalLast[first];
-    return logical[first];
 }
 
 bool RunContext::continuesPrevious(int line) const
@@ -78,12 +76,12 @@ bool RunContext::continuesPrevious(int line) const
 
 int RunContext::matchIf(int line, int target)
 {
-    QVector<int> &cache = target == 0 ? endifOf : target == 1 ? elseOf : elseifAfter;
+    std::vector<int> &cache = target == 0 ? endifOf : target == 1 ? elseOf : elseifAfter;
     if (cache[line] != -2)
         return cache[line];
     int found = -1;
     int depth = 0;
-    for (int j = line + 1; j < lines.size(); ++j) {
+    for (int j = line + 1; j < lineCount(); ++j) {
         if (continuesPrevious(j))
             continue;
         const QString &t = lowered[j];
@@ -119,7 +117,7 @@ int RunContext::matchEndwhile(int line)
         return endwhileOf[line];
     int found = -1;
     int depth = 0;
-    for (int j = line + 1; j < lines.size(); ++j) {
+    for (int j = line + 1; j < lineCount(); ++j) {
         if (continuesPrevious(j))
             continue;
         const QString &t = lowered[j];

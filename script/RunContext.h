@@ -6,8 +6,8 @@
 #include <QHash>
 
 #include <unordered_map>
+#include <vector>
 #include <QString>
-#include <QVector>
 
 class FormDispatch;
 
@@ -42,16 +42,16 @@ struct RunContext {
     bool isFormEvent = true;
     Event event = Event::Other;
 
-    QVector<QString> lines;     // trimmed; empty lines kept so numbers match the editor
+    std::vector<QString> lines;     // trimmed; empty lines kept so numbers match the editor
     int current = 0;            // the line being run (the last piece of a continued line)
     int statementStart = 0;     // the first piece of the statement being run
 
-    QVector<QString> logical;   // joined statement text per first line, when known
-    QVector<int> logicalLast;   // its last line, -1 while unknown
-    QVector<char> lineSkipped;  // the statement is empty or a comment
-    QVector<Head *> lineHeads;  // the head of the statement at position 0, once known
-    QVector<QString> lowered;   // trimmed lower-case lines for block matching
-    QVector<int> endifOf, elseOf, elseifAfter, endwhileOf;   // -2 while unknown
+    std::vector<QString> logical;   // joined statement text per first line, when known
+    std::vector<int> logicalLast;   // its last line, -1 while unknown
+    std::vector<char> lineSkipped;  // the statement is empty or a comment
+    std::vector<Head *> lineHeads;  // the head of the statement at position 0, once known
+    std::vector<QString> lowered;   // trimmed lower-case lines for block matching
+    std::vector<int> endifOf, elseOf, elseifAfter, endwhileOf;   // -2 while unknown
     std::unordered_map<quint64, Head> heads;   // node-based: a Head never moves
     struct ProgramKey {
         int line;
@@ -70,13 +70,23 @@ struct RunContext {
         }
     };
     std::unordered_map<ProgramKey, ScanProgram, ProgramKeyHash> programs;
-    QVector<const ScanProgram *> linePrograms;   // the one a line used last
+    std::vector<const ScanProgram *> linePrograms;   // the one a line used last
 
     // The statement text starting at line first; sets last to its last line.
-    const QString &logicalLine(int first, int &last);
+    const QString &logicalLine(int first, int &last)
+    {
+        if (logicalLast[first] < 0)
+            joinLine(first);
+        last = logicalLast[first];
+        return logical[first];
+    }
     bool continuesPrevious(int line) const;
     int matchIf(int line, int target);      // target: 0 endif, 1 else, 2 elseif
     int matchEndwhile(int line);
 
     void setCode(const QString &code);
+    int lineCount() const { return int(lines.size()); }
+
+private:
+    void joinLine(int first);
 };

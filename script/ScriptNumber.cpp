@@ -118,10 +118,17 @@ QString ScriptNumber::toText(double value)
         qint64 n = qint64(value);
         const bool negative = n < 0;
         quint64 u = negative ? quint64(-n) : quint64(n);
-        do {
+        while (u >= 100) {
+            const unsigned pair = unsigned(u % 100);
+            u /= 100;
+            *--p = char16_t(u'0' + pair % 10);
+            *--p = char16_t(u'0' + pair / 10);
+        }
+        if (u >= 10) {
             *--p = char16_t(u'0' + u % 10);
             u /= 10;
-        } while (u);
+        }
+        *--p = char16_t(u'0' + u);
         if (negative)
             *--p = u'-';
         return QString(reinterpret_cast<const QChar *>(p), end - p);
