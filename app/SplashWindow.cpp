@@ -5,6 +5,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QScreen>
 
 namespace {
@@ -103,6 +104,11 @@ QImage SplashWindow::render(double scale)
     drawPicture(painter, area);
     drawVersion(painter, area, scale);
     return image;
+}
+
+QIcon SplashWindow::icon()
+{
+    return QIcon(QPixmap::fromImage(render(2.0).copy(QRect(168, 44, 144, 144))));
 }
 
 void SplashWindow::paintEvent(QPaintEvent *)

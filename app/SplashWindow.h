@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QSize>
 #include <QWidget>
 
@@ -16,6 +17,8 @@ public:
     static QSize sizeFor(const QSize &screen);
     // The whole picture at the given scale, text included.
     static QImage render(double scale);
+    // The program's window icon: the picture's database, cut out.
+    static QIcon icon();
 
     double scale() const { return m_scale; }
 

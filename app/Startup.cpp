@@ -8,6 +8,8 @@
 #include "Shell.h"
 #include "SystemTables.h"
 
+#include <QFileInfo>
+
 namespace {
 
 Startup::VariableCounter g_counter;
@@ -79,7 +81,11 @@ void Startup::run(const CommandLine &commandLine)
     m_request = StartupRequest();
     m_hasForm = false;
     CommandLine line = commandLine;
-    const QString path = chooseDatabase(line);
+    // A path typed relative to the current folder is kept whole, so it still names the
+    // same file when shown or remembered.
+    QString path = chooseDatabase(line);
+    if (!path.isEmpty())
+        path = QFileInfo(path).absoluteFilePath();
     bool reportMissing = false;
 
     if (!path.isEmpty() && DatabaseFile::isUsable(path) && openDatabase(path, line.hasDatabase())) {

@@ -18,6 +18,7 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Marrowfen"));
     QApplication::setApplicationName(QStringLiteral("Dorvane"));
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(SplashWindow::icon());
 
     const QString commandText = QApplication::arguments().mid(1).join(QLatin1Char(' '));
     SingleInstance instance;

@@ -3,7 +3,9 @@
 #include "Shell.h"
 #include "Startup.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -110,6 +112,19 @@ TEST_F(StartupTest, TableSwitchInAnyCaseOpensTableOnResultsPage)
     // The program's own system tables exist once a database is open.
     EXPECT_EQ(m_connection.execute(QStringLiteral("SELECT * FROM dSysDorvaneProcs_DoNoEdit")), 0);
     EXPECT_TRUE(m_dialogs.prompts().isEmpty());
+}
+
+TEST_F(StartupTest, RelativePathIsKeptAbsolute)
+{
+    const QString path = makeSampleDatabase(QStringLiteral("shop.cdb"));
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(m_dir.path());
+    const StartupRequest &request = start(QStringLiteral("shop.cdb /t Contacts"));
+    QDir::setCurrent(previous);
+    EXPECT_TRUE(m_connection.isOpen());
+    EXPECT_EQ(QFileInfo(request.databasePath).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
+    EXPECT_TRUE(QFileInfo(request.databasePath).isAbsolute());
+    EXPECT_EQ(request.tableName, "Contacts");
 }
 
 TEST_F(StartupTest, UnusableDatabaseOnCommandLineIsReported)
