@@ -7,6 +7,7 @@
 #include "PageSetup.h"
 #include "ResultsPage.h"
 #include "Startup.h"
+#include "TableDesignerWidget.h"
 #include "VariableDialog.h"
 
 #include <QComboBox>
@@ -68,6 +69,23 @@ TEST_F(PageSetupTest, ResultsPageShowsTheChosenTableInItsMode)
     ASSERT_NE(dbase, nullptr);
     EXPECT_EQ(dbase->selectedTable(), "Orders");
     EXPECT_EQ(dbase->subTabs()->currentIndex(), DbasePage::FieldsTab);
+}
+
+TEST_F(PageSetupTest, FieldsTabShowsTheTableDesigner)
+{
+    const QString path = makeSampleDatabase(QStringLiteral("shop.cdb"));
+    ASSERT_TRUE(m_session.connection().open(path));
+    MainWindow &window = openWindow(StartupRequest());
+    auto *dbase = qobject_cast<DbasePage *>(window.page());
+    ASSERT_NE(dbase, nullptr);
+    dbase->selectTable(QStringLiteral("Orders"));
+    dbase->loadChoice()->setCurrentIndex(DbasePage::LoadDesign);
+    dbase->loadTable();
+    auto *designer = qobject_cast<TableDesignerWidget *>(dbase->designer());
+    ASSERT_NE(designer, nullptr);
+    EXPECT_EQ(designer->table(), "Orders");
+    EXPECT_EQ(designer->cellText(0, TableDesignerWidget::NameColumn), "ID");
+    EXPECT_EQ(window.helpAnchor(), "DBTAB_FIELDSTAB");
 }
 
 TEST_F(PageSetupTest, QueriesAndFormsTabsShowTheirLists)
