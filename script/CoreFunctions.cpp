@@ -87,12 +87,19 @@ void fnTrim(Interpreter &, const ScriptArgs &a, QString &result, QString &)
     }
 }
 
-void fnReplace(Interpreter &, const ScriptArgs &a, QString &result, QString &)
+void fnReplace(Interpreter &, const ScriptArgs &a, QString &result, QString &error)
 {
     result = a.at(0);
     // Replacing nothing would put the new text between every character.
-    if (!a.at(1).isEmpty())
-        result.replace(a.at(1), a.at(2));
+    if (a.at(1).isEmpty())
+        return;
+    const qint64 grows = qint64(a.at(2).size()) - a.at(1).size();
+    if (grows > 0 && a.at(0).size() + grows * a.at(0).count(a.at(1)) > Interpreter::kMaxText) {
+        result.clear();
+        error = Interpreter::tooLong();
+        return;
+    }
+    result.replace(a.at(1), a.at(2));
 }
 
 void fnChr(Interpreter &, const ScriptArgs &a, QString &result, QString &error)
@@ -121,8 +128,15 @@ void fnStr(Interpreter &, const ScriptArgs &a, QString &result, QString &)
     result = a.at(0);
 }
 
-void fnParams(Interpreter &, const ScriptArgs &a, QString &result, QString &)
+void fnParams(Interpreter &, const ScriptArgs &a, QString &result, QString &error)
 {
+    qint64 total = 0;
+    for (int i = 0; i < a.count && i < ScriptArgs::kSlots - 1; ++i)
+        total += a.at(i).size() + 1;
+    if (total > Interpreter::kMaxText) {
+        error = Interpreter::tooLong();
+        return;
+    }
     for (int i = 0; i < a.count && i < ScriptArgs::kSlots - 1; ++i) {
         if (i > 0)
             result += QLatin1Char(',');
@@ -257,6 +271,10 @@ void fnDateDiff(Interpreter &, const ScriptArgs &a, QString &result, QString &er
         error = QStringLiteral("Format of date2 is invalid");
         return;
     }
+    if (a.at(2).size() > Interpreter::kMaxText / 32) {
+        error = Interpreter::tooLong();
+        return;
+    }
     result = ScriptDate::formatSpan(ScriptDate::toSerial(second) - ScriptDate::toSerial(first), a.at(2));
 }
 
@@ -265,6 +283,10 @@ void fnDateFormat(Interpreter &, const ScriptArgs &a, QString &result, QString &
     QDateTime value;
     if (!ScriptDate::read(a.at(0), value)) {
         error = QStringLiteral("Format of date is invalid");
+        return;
+    }
+    if (a.at(1).size() > Interpreter::kMaxText / 32) {
+        error = Interpreter::tooLong();
         return;
     }
     result = ScriptDate::format(value, a.at(1));

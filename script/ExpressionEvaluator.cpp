@@ -578,6 +578,8 @@ QString ExpressionEvaluator::scan(const QString &text, int &pos, int end, Script
                 break;
             }
             }
+            if (s.cur < ScriptArgs::kSlots && args.slot[s.cur].size() > Interpreter::kMaxText)
+                return QStringLiteral("-1e") + Interpreter::tooLong();
             if (done || resumed)
                 break;
         }

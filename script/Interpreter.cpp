@@ -320,6 +320,8 @@ QString Interpreter::executeStatement(const QString &text, int &pos, int end, bo
         if (!handled)
             error = QStringLiteral("This function can only be used in the event code of a form.");
     }
+    if (error.isEmpty() && result.size() > kMaxText)
+        error = tooLong();
     if (!error.isEmpty())
         return QStringLiteral("-1eError in '%1' function. %2").arg(head.name, error);
     return result;

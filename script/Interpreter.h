@@ -64,6 +64,10 @@ public:
                                            && result.at(2) == QLatin1Char('r')));
     }
 
+    // The longest text a value may hold; longer ones fail instead of exhausting memory.
+    static constexpr int kMaxText = 1 << 23;
+    static QString tooLong() { return QStringLiteral("The text is too long."); }
+
     // Nesting of statements and expressions is bounded so that no code can exhaust the stack.
     static constexpr int kMaxDepth = 200;
     static QString tooDeep();

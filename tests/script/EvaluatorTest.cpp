@@ -185,3 +185,13 @@ TEST_F(Evaluator, DeepNestingFailsInsteadOfCrashing)
               QStringLiteral("The code is nested too deeply.\nError at line#: 1 in Code for event: Test"));
     EXPECT_EQ(value(QStringLiteral("((((1 + 1))))")), QStringLiteral("2"));
 }
+
+TEST_F(Evaluator, TextThatKeepsDoublingFailsInsteadOfExhaustingMemory)
+{
+    EXPECT_EQ(errorOf({"$1 = \"ab\"", "while (1 = 1)", "$1 = $1 + $1", "endwhile"}),
+              QStringLiteral("The text is too long.\nError at line#: 3 in Code for event: Test"));
+    ScriptVariables::set(u"1", QString(1 << 20, QLatin1Char('a')));
+    EXPECT_EQ(errorOf({"$2 = _replace($1, \"a\", \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\")"}),
+              QStringLiteral("Error in '_replace' function. The text is too long.\nError at line#: 1 in Code for event: Test"));
+    ScriptVariables::reset();
+}
