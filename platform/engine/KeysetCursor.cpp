@@ -3,6 +3,7 @@
 #include "EngineError.h"
 #include "EngineSession.h"
 #include "EngineTypes.h"
+#include "KeysetSorter.h"
 #include "SqlStatement.h"
 
 #include <sqlite3.h>
@@ -65,20 +66,29 @@ std::unique_ptr<EngineCursor> KeysetCursor::open(const std::shared_ptr<EngineSes
         columns.append(q(col->name));
     }
 
-    sqlite3_stmt *keys = nullptr;
-    const QByteArray keySql = st.keySql.toUtf8();
-    int rc = sqlite3_prepare_v2(session->db, keySql.constData(), -1, &keys, nullptr);
-    if (rc != SQLITE_OK) {
+    int rc = SQLITE_OK;
+    if (!st.scanSql.isEmpty()) {
+        rc = KeysetSorter::sort(session->db, st.scanSql, st.scanDescending, &c->m_keys);
+        if (rc != SQLITE_OK) {
+            *code = session->codeFor(rc);
+            return nullptr;
+        }
+    } else {
+        sqlite3_stmt *keys = nullptr;
+        const QByteArray keySql = st.keySql.toUtf8();
+        rc = sqlite3_prepare_v2(session->db, keySql.constData(), -1, &keys, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(keys);
+            *code = session->codeFor(rc);
+            return nullptr;
+        }
+        while ((rc = sqlite3_step(keys)) == SQLITE_ROW)
+            c->m_keys.push_back(sqlite3_column_int64(keys, 0));
         sqlite3_finalize(keys);
-        *code = session->codeFor(rc);
-        return nullptr;
-    }
-    while ((rc = sqlite3_step(keys)) == SQLITE_ROW)
-        c->m_keys.push_back(sqlite3_column_int64(keys, 0));
-    sqlite3_finalize(keys);
-    if (rc != SQLITE_DONE) {
-        *code = session->codeFor(rc);
-        return nullptr;
+        if (rc != SQLITE_DONE) {
+            *code = session->codeFor(rc);
+            return nullptr;
+        }
     }
     c->m_keys.shrink_to_fit();
 

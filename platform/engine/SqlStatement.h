@@ -53,4 +53,8 @@ struct SqlStatement {
     bool updatable = false;
     QStringList fields;   // the selected columns, in order
     QString keySql;       // SELECT rowid ... in the query's own order
+    // When the order is one text field: SELECT rowid, field ... without the ORDER BY, so
+    // that the engine sorts the keys itself.
+    QString scanSql;
+    bool scanDescending = false;
 };

@@ -903,11 +903,40 @@ SqlStatement SqlTranslator::select()
             limit = i;
     }
     st.keySql = QStringLiteral("SELECT %1.rowid ").arg(qualifier) + joined(items, from, limit);
+    scanForSort(items, from, qualifier, &st);
     if (!ordered)
         st.keySql += QStringLiteral(" ORDER BY %1.rowid").arg(qualifier);
     if (limit < items.size())
         st.keySql += QLatin1Char(' ') + joined(items, limit);
     return st;
+}
+
+// ORDER BY one text field of the table, nothing after it: the keyset can be sorted by the
+// engine from a plain scan, which is much faster than SQLite's sorter with a collation.
+void SqlTranslator::scanForSort(const QVector<Item> &items, int from, const QString &qualifier, SqlStatement *st)
+{
+    int order = -1;
+    for (int i = from; i + 1 < items.size(); ++i) {
+        const Item &it = items.at(i);
+        if (it.kind == Item::Keyword && it.depth == 0 && it.raw == QLatin1String("ORDER")
+            && items.at(i + 1).raw == QLatin1String("BY"))
+            order = i;
+    }
+    if (order < 0 || order + 2 >= items.size())
+        return;
+    const Item &key = items.at(order + 2);
+    const int rest = items.size() - (order + 3);
+    if (key.kind != Item::Column || !key.column || key.table != m_refs.first().table
+        || !EngineTypes::isText(key.column->type) || rest > 1)
+        return;
+    if (rest == 1) {
+        const QString &dir = items.last().raw;
+        if (items.last().kind != Item::Keyword || (dir != QLatin1String("ASC") && dir != QLatin1String("DESC")))
+            return;
+        st->scanDescending = dir == QLatin1String("DESC");
+    }
+    st->scanSql = QStringLiteral("SELECT %1.rowid, %1.%2 ").arg(qualifier, q(key.column->name))
+        + joined(items, from, order);
 }
 
 SqlStatement SqlTranslator::insert()

@@ -61,6 +61,7 @@ private:
     int32_t convertLiteral(Item &literal, const EngineColumn &column, bool write, bool like);
     void finishLiterals(QVector<Item> &items);
     static QString joined(const QVector<Item> &items, int from = 0, int to = -1);
+    void scanForSort(const QVector<Item> &items, int from, const QString &qualifier, SqlStatement *st);
     int32_t expression(int from, int to, QString *out);
     const EngineColumn *findColumn(const QString &name, const EngineTable **table) const;
     const Ref *findRef(const QString &name) const;

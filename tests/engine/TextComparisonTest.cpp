@@ -104,3 +104,34 @@ TEST_F(Text, BooleansAreMinusOneAndZero)
 }
 
 }
+
+namespace {
+
+// The engine sorts single-text-field orders itself; it must agree with SQLite's sorter
+// using the same collation, including NULLs, accents, case and long common prefixes.
+TEST(TextOrder, EngineSortAgreesWithSqliteOrder)
+{
+    TempDatabase temp;
+    ASSERT_EQ(temp.exec("CREATE TABLE [s] ('Name' text,'ID' int)"), 0);
+    const QStringList pieces = {"a", "A", "ä", "Ä", "b", "z", "Z", "é", "e", "1", " ", "-", "ß", "ǅ", "_", "abcdefgh", "ABCDEFGH"};
+    temp.db().beginBulk();
+    uint32_t seed = 7;
+    for (int i = 0; i < 600; ++i) {
+        seed = seed * 1103515245U + 12345U;
+        QString name;
+        for (uint32_t k = 0, n = (seed >> 8) % 5; k < n; ++k) {
+            seed = seed * 1103515245U + 12345U;
+            name += pieces.at(int((seed >> 16) % uint32_t(pieces.size())));
+        }
+        const QString value = (seed >> 4) % 17 == 0 ? QStringLiteral("NULL") : QStringLiteral("\"%1\"").arg(name);
+        ASSERT_EQ(temp.exec(QStringLiteral("INSERT INTO [s] VALUES (%1, %2)").arg(value).arg(i)), 0);
+    }
+    temp.db().commitBulk();
+    EXPECT_EQ(temp.rows("SELECT [ID] FROM [s] ORDER BY [Name]"), temp.rows("SELECT [ID] FROM [s] ORDER BY [Name], rowid"));
+    EXPECT_EQ(temp.rows("SELECT [ID] FROM [s] ORDER BY [Name] DESC"),
+              temp.rows("SELECT [ID] FROM [s] ORDER BY [Name] DESC, rowid DESC"));
+    EXPECT_EQ(temp.rows("SELECT [ID] FROM [s] WHERE [ID] > 300 ORDER BY [Name] ASC"),
+              temp.rows("SELECT [ID] FROM [s] WHERE [ID] > 300 ORDER BY [Name], rowid"));
+}
+
+}
