@@ -188,8 +188,9 @@ int32_t dateStorage(const QVariant &value, QVariant *stored)
         // ISO text needs no time zone work: the common case of imports and SQL.
         QDate date;
         QTime time;
-        if (parseIsoParts(value.toString().trimmed(), &date, &time)) {
-            *stored = isoFromParts(date, time);
+        const QString text = value.toString().trimmed();
+        if (parseIsoParts(text, &date, &time)) {
+            *stored = text.size() == 19 && text.at(10) == QLatin1Char(' ') ? text : isoFromParts(date, time);
             return 0;
         }
     }
