@@ -89,10 +89,16 @@ struct ScanState {
     bool started = false;
     bool lastWasOperator = false;
 
-    ScanState(ScriptArgs &a, bool arith) : args(a), arithmetic(arith) {}
+    bool deferText = false;
+
+    ScanState(ScriptArgs &a, bool arith, bool condition) : args(a), arithmetic(arith), deferText(condition) {}
 
     void append(const QString &value)
     {
+        if (cur < 2 && args.lazy[cur]) {
+            args.slot[cur] = ScriptNumber::toText(args.number[cur]);
+            args.lazy[cur] = false;
+        }
         QString &slot = args.slot[cur];
         if (slot.isEmpty())
             slot = value;
@@ -118,6 +124,15 @@ struct ScanState {
     {
         if (!accumulating)
             return;
+        if (deferText && !accTextValid && cur < 2 && args.pieces[cur] == 0 && args.slot[cur].isEmpty()) {
+            args.lazy[cur] = true;
+            args.known[cur] = true;
+            args.number[cur] = acc;
+            args.pieces[cur] = 1;
+            args.used[cur] = true;
+            accumulating = false;
+            return;
+        }
         appendNumber(accTextValid ? accText : ScriptNumber::toText(acc), acc);
         accumulating = false;
         accTextValid = false;
@@ -332,8 +347,8 @@ int ExpressionEvaluator::compare(const QString &left, const QString &opText, con
         x = *leftNumber;
     if (rightNumber)
         y = *rightNumber;
-    if (!dates && !left.isEmpty() && !right.isEmpty() && (leftNumber || ScriptNumber::read(left, x))
-        && (rightNumber || ScriptNumber::read(right, y))) {
+    if (!dates && (leftNumber || (!left.isEmpty() && ScriptNumber::read(left, x)))
+        && (rightNumber || (!right.isEmpty() && ScriptNumber::read(right, y)))) {
         // Whole parts only, so 2.7 > 2.5 is false.
         x = std::isnan(x) ? 0 : std::trunc(x);
         y = std::isnan(y) ? 0 : std::trunc(y);
@@ -391,6 +406,15 @@ QString ExpressionEvaluator::evaluateCondition(const QString &text, int &pos, in
         const QString status = scan(text, pos, end, part, true, arithmetic, stop);
         if (!status.isEmpty())
             return status;
+        // Both sides known as numbers: no text needed. Otherwise the deferred texts are made.
+        if (!(part.known[0] && part.known[1])) {
+            for (int i = 0; i < 2; ++i) {
+                if (part.lazy[i]) {
+                    part.slot[i] = ScriptNumber::toText(part.number[i]);
+                    part.lazy[i] = false;
+                }
+            }
+        }
         const int c = compare(part.slot[0], part.slot[2], part.slot[1], sensitive,
                               part.known[0] ? &part.number[0] : nullptr, part.known[1] ? &part.number[1] : nullptr);
         if (c < 0)
@@ -404,6 +428,8 @@ QString ExpressionEvaluator::evaluateCondition(const QString &text, int &pos, in
         // Only the first comparison of a chain honours case.
         sensitive = false;
 
+        args.lazy[0] = args.lazy[1] = false;
+        args.known[0] = args.known[1] = false;
         if (stop == Connector::None) {
             args.slot[0] = result ? kOne : kZero;
             args.used[0] = true;
@@ -441,15 +467,26 @@ QString ExpressionEvaluator::evaluateCondition(const QString &text, int &pos, in
     }
 }
 
-const ScanProgram &ExpressionEvaluator::programFor(const QString &text, int pos, int end, bool conditionMode,
-                                                  ScanProgram &scratch)
+inline const ScanProgram &ExpressionEvaluator::programFor(const QString &text, int pos, int end,
+                                                         bool conditionMode, ScanProgram &scratch)
 {
-    // A run's lines never change, so each stretch is read once per run.
+    // A run's lines never change, so each stretch is read once per run; most lines use
+    // one stretch, the one they used last.
+    const RunContext *run = m_interpreter.currentRun();
+    if (run && run->statementStart < run->lineCount() && &text == &run->logical[run->statementStart]) {
+        const ScanProgram *last = run->linePrograms[run->statementStart];
+        if (last && last->start == pos && last->end == end && last->conditionMode == conditionMode)
+            return *last;
+    }
+    return findProgram(text, pos, end, conditionMode, scratch);
+}
+
+const ScanProgram &ExpressionEvaluator::findProgram(const QString &text, int pos, int end, bool conditionMode,
+                                                   ScanProgram &scratch)
+{
     RunContext *run = m_interpreter.currentRun();
     if (run && run->statementStart < run->lineCount() && &text == &run->logical[run->statementStart]) {
         const ScanProgram *&last = run->linePrograms[run->statementStart];
-        if (last && last->start == pos && last->end == end && last->conditionMode == conditionMode)
-            return *last;
         const RunContext::ProgramKey key{run->statementStart, pos, end, conditionMode};
         auto it = run->programs.find(key);
         if (it == run->programs.end())
@@ -465,7 +502,7 @@ QString ExpressionEvaluator::scan(const QString &text, int &pos, int end, Script
                                   bool conditionMode, bool arithmetic, Connector &stop)
 {
     using Kind = Step::Kind;
-    ScanState s(args, arithmetic);
+    ScanState s(args, arithmetic, conditionMode);
     int commas = 0;
     bool done = false;
     ScanProgram scratch;

@@ -37,6 +37,8 @@ private:
                  bool arithmetic, Connector &stop);
     const ScanProgram &programFor(const QString &text, int pos, int end, bool conditionMode,
                                    ScanProgram &scratch);
+    const ScanProgram &findProgram(const QString &text, int pos, int end, bool conditionMode,
+                                   ScanProgram &scratch);
     QString evaluateCondition(const QString &text, int &pos, int end, ScriptArgs &args,
                               bool arithmetic, bool caseSensitive);
 

@@ -74,11 +74,9 @@ bool RunContext::continuesPrevious(int line) const
     return line > 0 && endsWithContinuation(lines[line - 1]);
 }
 
-int RunContext::matchIf(int line, int target)
+int RunContext::findIf(int line, int target)
 {
     std::vector<int> &cache = target == 0 ? endifOf : target == 1 ? elseOf : elseifAfter;
-    if (cache[line] != -2)
-        return cache[line];
     int found = -1;
     int depth = 0;
     for (int j = line + 1; j < lineCount(); ++j) {
@@ -111,10 +109,8 @@ int RunContext::matchIf(int line, int target)
     return found;
 }
 
-int RunContext::matchEndwhile(int line)
+int RunContext::findEndwhile(int line)
 {
-    if (endwhileOf[line] != -2)
-        return endwhileOf[line];
     int found = -1;
     int depth = 0;
     for (int j = line + 1; j < lineCount(); ++j) {

@@ -81,12 +81,19 @@ struct RunContext {
         return logical[first];
     }
     bool continuesPrevious(int line) const;
-    int matchIf(int line, int target);      // target: 0 endif, 1 else, 2 elseif
-    int matchEndwhile(int line);
+    // The matching block line after line (-1: none); target 0 endif, 1 else, 2 elseif.
+    int matchIf(int line, int target)
+    {
+        const int known = (target == 0 ? endifOf : target == 1 ? elseOf : elseifAfter)[line];
+        return known != -2 ? known : findIf(line, target);
+    }
+    int matchEndwhile(int line) { return endwhileOf[line] != -2 ? endwhileOf[line] : findEndwhile(line); }
 
     void setCode(const QString &code);
     int lineCount() const { return int(lines.size()); }
 
 private:
     void joinLine(int first);
+    int findIf(int line, int target);
+    int findEndwhile(int line);
 };

@@ -14,6 +14,9 @@ struct ScriptArgs {
     int pieces[2] = {0, 0};
     bool known[2] = {false, false};
     double number[2] = {0, 0};
+    // A condition operand computed as a number whose text is made only if a text
+    // comparison needs it.
+    bool lazy[2] = {false, false};
 
     const QString &at(int index) const { return slot[index]; }
 };
