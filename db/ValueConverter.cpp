@@ -73,6 +73,20 @@ QStringList timeFormats(const QLocale &locale)
     return formats;
 }
 
+// Dates are calendar values without a zone. Qt reads formats in local time, where a time
+// in a daylight-saving gap is refused; read as UTC, then kept in local time when the wall
+// clock has it, else as the UTC value (its date and time are what is stored and shown).
+const QLatin1String kZoneSuffix(" UTC");
+const QLatin1String kZoneFormat(" t");
+
+QDateTime calendarValue(const QDateTime &utc)
+{
+    if (!utc.isValid())
+        return utc;
+    const QDateTime local(utc.date(), utc.time());
+    return local.isValid() ? local : utc;
+}
+
 QDateTime fixTwoDigitYear(QDateTime value, const QString &format)
 {
     if (!hasFourDigitYear(format) && value.date().year() < kTwoDigitYearPivot)
@@ -86,15 +100,15 @@ QDateTime parseLocaleDate(const QString &text, const QLocale &locale)
     for (const QString &dateFormat : dates) {
         const QDate date = locale.toDate(text, dateFormat);
         if (date.isValid())
-            return fixTwoDigitYear(QDateTime(date, QTime(0, 0)), dateFormat);
+            return fixTwoDigitYear(calendarValue(QDateTime(date, QTime(0, 0), Qt::UTC)), dateFormat);
     }
     const QStringList times = timeFormats(locale);
     for (const QString &dateFormat : dates) {
         for (const QString &timeFormat : times) {
-            const QDateTime value =
-                locale.toDateTime(text, dateFormat + QLatin1Char(' ') + timeFormat);
+            const QDateTime value = locale.toDateTime(
+                text + kZoneSuffix, dateFormat + QLatin1Char(' ') + timeFormat + kZoneFormat);
             if (value.isValid())
-                return fixTwoDigitYear(value, dateFormat);
+                return fixTwoDigitYear(calendarValue(value), dateFormat);
         }
     }
     return QDateTime();
@@ -105,9 +119,10 @@ QDateTime parseIsoDate(const QString &text)
     static const char *const formats[] = {"yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm",
                                           "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-ddTHH:mm"};
     for (const char *format : formats) {
-        const QDateTime value = QDateTime::fromString(text, QLatin1String(format));
+        const QDateTime value =
+            QDateTime::fromString(text + kZoneSuffix, QLatin1String(format) + kZoneFormat);
         if (value.isValid())
-            return value;
+            return calendarValue(value);
     }
     return QDateTime();
 }
@@ -189,7 +204,7 @@ QString ValueConverter::displayText(const QVariant &value, int fieldType) const
     case QMetaType::QDateTime:
         return dateText(value.toDateTime());
     case QMetaType::QDate:
-        return dateText(QDateTime(value.toDate(), QTime(0, 0)));
+        return dateText(QDateTime(value.toDate(), QTime(0, 0), Qt::UTC));
     case QMetaType::QByteArray:
         return QString(); // binary data has no text form
     default:

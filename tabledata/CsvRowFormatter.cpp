@@ -95,7 +95,7 @@ QString CsvRowFormatter::formatValue(const QVariant &value, int fieldType) const
     case QMetaType::QDateTime:
         return dateText(value.toDateTime());
     case QMetaType::QDate:
-        return dateText(QDateTime(value.toDate(), QTime(0, 0)));
+        return dateText(QDateTime(value.toDate(), QTime(0, 0), Qt::UTC));
     case QMetaType::QByteArray:
         return QString();
     default:

@@ -84,8 +84,20 @@ bool parseIso(const QString &t, QDateTime *out)
     QTime time;
     if (!parseIsoParts(t, &date, &time))
         return false;
-    *out = QDateTime(date, time);
+    *out = EngineTypes::floating(date, time);
     return true;
+}
+
+// Qt's format parser reads into local time, where a time inside a daylight-saving gap is
+// invalid and an ambiguous one gets a zone; naming UTC keeps the calendar value as written.
+QDateTime floatingFromString(const QString &text, const QString &format)
+{
+    return QDateTime::fromString(text + QLatin1String(" UTC"), format + QLatin1String(" t"));
+}
+
+QDateTime floatingFromLocale(const QLocale &locale, const QString &text, QLocale::FormatType type)
+{
+    return locale.toDateTime(text + QLatin1String(" UTC"), locale.dateTimeFormat(type) + QLatin1String(" t"));
 }
 
 bool parseNumber(const QString &text, double *out)
@@ -197,7 +209,7 @@ int32_t dateStorage(const QVariant &value, QVariant *stored)
     if (id == QMetaType::QDateTime)
         dt = value.toDateTime();
     else if (id == QMetaType::QDate)
-        dt = value.toDate().startOfDay();
+        dt = EngineTypes::floating(value.toDate(), QTime(0, 0));
     else if (id == QMetaType::QString)
         EngineTypes::parseDate(value.toString(), false, &dt);
     if (!dt.isValid())
@@ -213,7 +225,7 @@ int32_t textStorage(int type, int size, const QVariant &value, QVariant *stored)
     if (id == QMetaType::QByteArray)
         return EngineError::TypeConversion;
     if (id == QMetaType::QDateTime || id == QMetaType::QDate)
-        text = EngineTypes::isoText(id == QMetaType::QDate ? value.toDate().startOfDay()
+        text = EngineTypes::isoText(id == QMetaType::QDate ? EngineTypes::floating(value.toDate(), QTime(0, 0))
                                                            : value.toDateTime());
     else if (id == QMetaType::Double)
         text = QString::number(value.toDouble(), 'g', 15);
@@ -455,7 +467,7 @@ bool EngineTypes::parseDate(const QString &text, bool monthFirst, QDateTime *out
                                       QStringLiteral("H:mm"), QStringLiteral("h:mm AP")};
     auto tryFormats = [&](const QStringList &formats) {
         for (const QString &f : formats) {
-            QDateTime dt = QDateTime::fromString(t, f);
+            QDateTime dt = floatingFromString(t, f);
             if (dt.isValid()) {
                 if (f.endsWith(QLatin1String("yy")) && !f.endsWith(QLatin1String("yyyy"))
                     && dt.date().year() < 1930)
@@ -474,14 +486,14 @@ bool EngineTypes::parseDate(const QString &text, bool monthFirst, QDateTime *out
         return true;
     const QLocale locale = QLocale::system();
     for (QLocale::FormatType f : {QLocale::ShortFormat, QLocale::LongFormat}) {
-        QDateTime dt = locale.toDateTime(t, f);
+        const QDateTime dt = floatingFromLocale(locale, t, f);
         if (dt.isValid()) {
             *out = dt;
             return true;
         }
         const QDate d = locale.toDate(t, f);
         if (d.isValid()) {
-            *out = d.startOfDay();
+            *out = EngineTypes::floating(d, QTime(0, 0));
             return true;
         }
     }
@@ -490,11 +502,16 @@ bool EngineTypes::parseDate(const QString &text, bool monthFirst, QDateTime *out
     for (const QString &f : times) {
         const QTime time = QTime::fromString(t, f);
         if (time.isValid()) {
-            *out = QDateTime(QDate(1899, 12, 30), time);
+            *out = EngineTypes::floating(QDate(1899, 12, 30), time);
             return true;
         }
     }
     return false;
+}
+
+QDateTime EngineTypes::floating(const QDate &date, const QTime &time)
+{
+    return QDateTime(date, time, Qt::UTC);
 }
 
 QString EngineTypes::isoText(const QDateTime &dateTime)

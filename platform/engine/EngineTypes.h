@@ -42,6 +42,10 @@ public:
     // The SQLite literal of a stored value.
     static QString sqlLiteral(const QVariant &stored);
 
+    // Dates are calendar values without a zone: a QDateTime in UTC stands for the date and
+    // time as written, so no daylight-saving rule can shift, refuse or double one, and no
+    // zone lookup is paid. isoText() takes the components of any QDateTime as they are.
+    static QDateTime floating(const QDate &date, const QTime &time);
     // Dates: "#..#" literals read month/day/year first, quoted texts ISO first.
     static bool parseDate(const QString &text, bool monthFirst, QDateTime *out);
     static QString isoText(const QDateTime &dateTime);

@@ -39,6 +39,7 @@ KeysetCursor::KeysetCursor(const std::shared_ptr<EngineSession> &session)
 KeysetCursor::~KeysetCursor()
 {
     sqlite3_finalize(m_fetch);
+    sqlite3_finalize(m_fetchRange);
     for (sqlite3_stmt *s : std::as_const(m_statements))
         sqlite3_finalize(s);
     for (sqlite3_stmt *s : std::as_const(m_writes))
@@ -96,6 +97,14 @@ std::unique_ptr<EngineCursor> KeysetCursor::open(const std::shared_ptr<EngineSes
                                     .arg(columns.join(QLatin1String(", ")), q(table->name))
                                     .toUtf8();
     rc = sqlite3_prepare_v2(session->db, fetchSql.constData(), -1, &c->m_fetch, nullptr);
+    if (rc != SQLITE_OK) {
+        *code = session->codeFor(rc);
+        return nullptr;
+    }
+    const QByteArray rangeSql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid")
+                                    .arg(columns.join(QLatin1String(", ")), q(table->name))
+                                    .toUtf8();
+    rc = sqlite3_prepare_v2(session->db, rangeSql.constData(), -1, &c->m_fetchRange, nullptr);
     if (rc != SQLITE_OK) {
         *code = session->codeFor(rc);
         return nullptr;
@@ -184,37 +193,83 @@ bool KeysetCursor::moveTo(int row)
     return true;
 }
 
+// Keys that ascend without wide gaps (a plain scan of a table, its common case) are read
+// with one range scan per page; any other order reads row by row.
 bool KeysetCursor::loadPage(int row)
 {
     if (!m_session->isOpen() || !m_fetch)
         return false;
     const int start = row - row % pageSize;
     const int end = std::min(recordCount(), start + pageSize);
-    m_page.clear();
-    m_page.reserve(end - start);
-    for (int i = start; i < end; ++i) {
-        QVector<QVariant> values(m_fields.size());
-        sqlite3_bind_int64(m_fetch, 1, m_keys[size_t(i)]);
-        if (sqlite3_step(m_fetch) == SQLITE_ROW) {
-            for (int f = 0; f < m_fields.size(); ++f)
-                values[f] = EngineSession::columnValue(m_fetch, f, m_fields.at(f).type);
-        }
-        sqlite3_reset(m_fetch);
-        m_page.append(values);
-    }
+    const int fields = m_fields.size();
+    m_page.resize((end - start) * fields);
+    std::fill(m_page.begin(), m_page.end(), QVariant());
+    if (!loadRange(start, end))
+        loadEach(start, end);
     m_pageStart = start;
+    m_pageRows = end - start;
     return true;
 }
 
-const QVector<QVariant> *KeysetCursor::row(int index)
+bool KeysetCursor::loadRange(int start, int end)
+{
+    const qint64 first = m_keys[size_t(start)];
+    const qint64 last = m_keys[size_t(end - 1)];
+    for (int i = start + 1; i < end; ++i) {
+        if (m_keys[size_t(i)] <= m_keys[size_t(i - 1)])
+            return false;
+    }
+    // Gaps of rows outside the keyset would be read for nothing.
+    if (quint64(last) - quint64(first) >= quint64(end - start) * 2)
+        return false;
+    sqlite3_bind_int64(m_fetchRange, 1, first);
+    sqlite3_bind_int64(m_fetchRange, 2, last);
+    const int fields = m_fields.size();
+    int i = start;
+    while (i < end && sqlite3_step(m_fetchRange) == SQLITE_ROW) {
+        const qint64 key = sqlite3_column_int64(m_fetchRange, 0);
+        while (i < end && m_keys[size_t(i)] < key)
+            ++i; // deleted behind the cursor's back: its values stay empty
+        if (i == end || m_keys[size_t(i)] != key)
+            continue;
+        QVariant *values = m_page.data() + (i - start) * fields;
+        for (int f = 0; f < fields; ++f)
+            values[f] = EngineSession::columnValue(m_fetchRange, f + 1, m_fields.at(f).type);
+        ++i;
+    }
+    sqlite3_reset(m_fetchRange);
+    return true;
+}
+
+void KeysetCursor::loadEach(int start, int end)
+{
+    const int fields = m_fields.size();
+    for (int i = start; i < end; ++i) {
+        sqlite3_bind_int64(m_fetch, 1, m_keys[size_t(i)]);
+        if (sqlite3_step(m_fetch) == SQLITE_ROW) {
+            QVariant *values = m_page.data() + (i - start) * fields;
+            for (int f = 0; f < fields; ++f)
+                values[f] = EngineSession::columnValue(m_fetch, f, m_fields.at(f).type);
+        }
+        sqlite3_reset(m_fetch);
+    }
+}
+
+void KeysetCursor::dropPage()
+{
+    m_pageStart = -1;
+    m_pageRows = 0;
+}
+
+const QVariant *KeysetCursor::row(int index)
 {
     if (index < 0 || index >= recordCount())
         return nullptr;
-    if (m_pageStart < 0 || index < m_pageStart || index >= m_pageStart + m_page.size()) {
+    if (m_pageStart < 0 || index < m_pageStart || index >= m_pageStart + m_pageRows) {
         if (!loadPage(index))
             return nullptr;
     }
-    return &m_page.at(index - m_pageStart);
+    return m_page.constData() + (index - m_pageStart) * m_fields.size();
 }
 
 QVariant KeysetCursor::value(int index)
@@ -225,8 +280,8 @@ QVariant KeysetCursor::value(int index)
         return fromStored(m_editValues.at(index), m_fields.at(index).type);
     if (!onRow())
         return QVariant();
-    const QVector<QVariant> *values = row(m_pos);
-    return values ? values->at(index) : QVariant();
+    const QVariant *values = row(m_pos);
+    return values ? values[index] : QVariant();
 }
 
 qint64 KeysetCursor::bookmark() const
@@ -267,12 +322,12 @@ int32_t KeysetCursor::setValue(int index, const QVariant &value)
     if (m_edit == None) {
         if (!onRow())
             return EngineError::Fail;
-        const QVector<QVariant> *values = row(m_pos);
+        const QVariant *values = row(m_pos);
         if (!values)
             return EngineError::Fail;
         m_editValues = QVector<QVariant>(m_fields.size());
         for (int f = 0; f < m_fields.size(); ++f) {
-            const QVariant &v = values->at(f);
+            const QVariant &v = values[f];
             m_editValues[f] = v.typeId() == QMetaType::QDateTime ? QVariant(EngineTypes::isoText(v.toDateTime())) : v;
         }
         m_dirty = QVector<bool>(m_fields.size(), false);
@@ -381,8 +436,7 @@ int32_t KeysetCursor::update()
         m_pos = recordCount() - 1;
         m_onDeleted = false;
     } else {
-        m_pageStart = -1;
-        m_page.clear();
+        dropPage();
     }
     m_edit = None;
     return EngineError::Ok;
@@ -414,8 +468,7 @@ int32_t KeysetCursor::deleteCurrent()
     if (rc != SQLITE_DONE)
         return m_session->codeFor(rc);
     m_keys.erase(m_keys.begin() + m_pos);
-    m_pageStart = -1;
-    m_page.clear();
+    dropPage();
     m_onDeleted = true;
     return EngineError::Ok;
 }

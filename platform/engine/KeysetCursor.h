@@ -56,7 +56,10 @@ private:
     bool onRow() const;
     bool leaveRow();
     bool loadPage(int row);
-    const QVector<QVariant> *row(int index);
+    bool loadRange(int start, int end);
+    void loadEach(int start, int end);
+    const QVariant *row(int index);
+    void dropPage();
     sqlite3_stmt *statement(const QString &sql, int32_t *code);
     QString writeSql(const std::vector<int> &dirty) const;
 
@@ -68,8 +71,10 @@ private:
     bool m_onDeleted = false;
 
     sqlite3_stmt *m_fetch = nullptr;
+    sqlite3_stmt *m_fetchRange = nullptr;
     int m_pageStart = -1;
-    QVector<QVector<QVariant>> m_page;
+    int m_pageRows = 0;
+    QVector<QVariant> m_page; // m_pageRows rows of fieldCount() values
 
     Edit m_edit = None;
     QVector<QVariant> m_editValues; // stored form
