@@ -52,9 +52,133 @@ QString CsvRowFormatter::numberText(double value)
     return QString::fromLatin1(buffer, end - buffer);
 }
 
+QString CsvRowFormatter::patternText(const QDate &date) const
+{
+    QString text;
+    text.reserve(16);
+    const auto put = [&text](int value, int width) {
+        char digits[12];
+        int n = 0;
+        do {
+            digits[n++] = char('0' + value % 10);
+            value /= 10;
+        } while (value > 0 && n < 12);
+        while (n < width)
+            digits[n++] = '0';
+        while (n > 0)
+            text += QLatin1Char(digits[--n]);
+    };
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day); // one calendar conversion, not three
+    for (const DatePiece &piece : m_pattern) {
+        switch (piece.part) {
+        case DatePart::Year:
+            put(year, 4);
+            break;
+        case DatePart::Month:
+            text += m_monthTexts[month - 1];
+            break;
+        case DatePart::Day:
+        case DatePart::DayPadded:
+            put(day, piece.part == DatePart::DayPadded ? 2 : 1);
+            break;
+        case DatePart::Text:
+            text += piece.text;
+            break;
+        }
+    }
+    return text;
+}
+
+// Learns the locale's shown date from known dates: what differs between the twelve months
+// is the month's text, the rest holds the year and the day as digits. The pattern is kept
+// only when it gives exactly the shown text of every probe.
+bool CsvRowFormatter::learnDatePattern() const
+{
+    const auto shown = [](int y, int m, int d) {
+        return ValueConverter::dateText(QDateTime(QDate(y, m, d), QTime(0, 0), Qt::UTC));
+    };
+    QString months[12];
+    for (int m = 0; m < 12; ++m)
+        months[m] = shown(2033, m + 1, 22);
+    qsizetype prefix = months[0].size();
+    qsizetype suffix = months[0].size();
+    for (const QString &text : months) {
+        qsizetype p = 0;
+        while (p < prefix && p < text.size() && text.at(p) == months[0].at(p))
+            ++p;
+        prefix = p;
+        qsizetype s = 0;
+        while (s < suffix && s < text.size() && text.at(text.size() - 1 - s) == months[0].at(months[0].size() - 1 - s))
+            ++s;
+        suffix = s;
+    }
+    for (int m = 0; m < 12; ++m) {
+        if (prefix + suffix > months[m].size())
+            return false;
+        m_monthTexts[m] = months[m].mid(prefix, months[m].size() - prefix - suffix);
+    }
+    QVector<DatePiece> pieces;
+    const auto parse = [&pieces](QStringView part) {
+        for (qsizetype i = 0; i < part.size();) {
+            const QStringView rest = part.mid(i);
+            if (rest.startsWith(QLatin1String("2033"))) {
+                pieces.append({DatePart::Year, QChar()});
+                i += 4;
+            } else if (rest.startsWith(QLatin1String("22"))) {
+                pieces.append({DatePart::Day, QChar()});
+                i += 2;
+            } else if (rest.front().isDigit()) {
+                return false;
+            } else {
+                pieces.append({DatePart::Text, rest.front()});
+                ++i;
+            }
+        }
+        return true;
+    };
+    if (!parse(QStringView(months[0]).left(prefix)))
+        return false;
+    pieces.append({DatePart::Month, QChar()});
+    if (!parse(QStringView(months[0]).right(suffix)))
+        return false;
+    const int days[] = {22, 1, 9, 10, 31};
+    const int years[] = {2033, 1999, 2000, 1905};
+    for (const bool padded : {false, true}) {
+        m_pattern = pieces;
+        for (DatePiece &piece : m_pattern) {
+            if (piece.part == DatePart::Day && padded)
+                piece.part = DatePart::DayPadded;
+        }
+        bool all = true;
+        for (int m = 1; all && m <= 12; ++m) {
+            for (const int d : days) {
+                for (const int y : years) {
+                    const QDate date(y, m, d);
+                    all = all && (!date.isValid() || patternText(date) == shown(y, m, d));
+                }
+            }
+        }
+        if (all)
+            return true;
+    }
+    m_pattern.clear();
+    return false;
+}
+
 QString CsvRowFormatter::dateText(const QDateTime &value) const
 {
-    const qint64 key = value.date().toJulianDay() * 86400000 + value.time().msecsSinceStartOfDay();
+    if (m_patternState == 0)
+        m_patternState = learnDatePattern() ? 1 : -1;
+    const QTime time = value.time();
+    // Within four-digit years; the Julian day range needs no calendar conversion.
+    static const qint64 first = QDate(1000, 1, 1).toJulianDay();
+    static const qint64 last = QDate(9999, 12, 31).toJulianDay();
+    const QDate date = value.date();
+    if (m_patternState > 0 && time.msecsSinceStartOfDay() == 0 && date.toJulianDay() >= first
+        && date.toJulianDay() <= last)
+        return patternText(date);
+    const qint64 key = value.date().toJulianDay() * 86400000 + time.msecsSinceStartOfDay();
     const auto found = m_dates.constFind(key);
     if (found != m_dates.constEnd())
         return *found;

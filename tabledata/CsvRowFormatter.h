@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 class Recordset;
 
@@ -27,11 +28,23 @@ public:
     static QString numberText(double value);
 
 private:
+    // A shown date without a time, from the locale's pattern learnt once: the month as the
+    // locale shows it, year and day as digits.
+    enum class DatePart : char { Year, Month, Day, DayPadded, Text };
+    struct DatePiece {
+        DatePart part;
+        QChar text;
+    };
     QString dateText(const QDateTime &value) const;
+    bool learnDatePattern() const;
+    QString patternText(const QDate &date) const;
 
     QChar m_separator;
     QChar m_quote;
     // Locale-aware date formatting is slow and the same dates recur in most tables.
     mutable QHash<qint64, QString> m_dates;
+    mutable int m_patternState = 0; // 0 not learnt, 1 usable, -1 not a digits-only pattern
+    mutable QVector<DatePiece> m_pattern;
+    mutable QString m_monthTexts[12];
     mutable qsizetype m_lineSize = 64;
 };

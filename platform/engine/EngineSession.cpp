@@ -6,6 +6,38 @@
 
 #include <sqlite3.h>
 
+namespace {
+
+int digitsAt(const char *t, int from, int count)
+{
+    int v = 0;
+    for (int i = from; i < from + count; ++i) {
+        if (t[i] < '0' || t[i] > '9')
+            return -1;
+        v = v * 10 + (t[i] - '0');
+    }
+    return v;
+}
+
+// The stored form "yyyy-MM-dd HH:mm:ss", read straight from SQLite's bytes: every date
+// of a page is read this way, so no text is made for it.
+bool storedDate(const char *t, int size, QDateTime *out)
+{
+    if (size != 19 || t[4] != '-' || t[7] != '-' || t[10] != ' ' || t[13] != ':' || t[16] != ':')
+        return false;
+    const int year = digitsAt(t, 0, 4);
+    if (year < 0)
+        return false; // QDate takes negative years
+    const QDate date(year, digitsAt(t, 5, 2), digitsAt(t, 8, 2));
+    const QTime time(digitsAt(t, 11, 2), digitsAt(t, 14, 2), digitsAt(t, 17, 2));
+    if (!date.isValid() || !time.isValid())
+        return false;
+    *out = EngineTypes::floating(date, time);
+    return true;
+}
+
+}
+
 EngineSession::~EngineSession()
 {
     close();
@@ -139,8 +171,12 @@ QVariant EngineSession::columnValue(sqlite3_stmt *stmt, int col, int type)
         break;
     case EngineTypes::DateTime:
         if (storage == SQLITE_TEXT) {
-            const QString text = QString::fromUtf8(
-                reinterpret_cast<const char *>(sqlite3_column_text(stmt, col)), sqlite3_column_bytes(stmt, col));
+            const char *bytes = reinterpret_cast<const char *>(sqlite3_column_text(stmt, col));
+            const int size = sqlite3_column_bytes(stmt, col);
+            QDateTime stored;
+            if (storedDate(bytes, size, &stored))
+                return stored;
+            const QString text = QString::fromUtf8(bytes, size);
             const QDateTime dt = EngineTypes::fromIsoText(text);
             if (dt.isValid())
                 return dt;

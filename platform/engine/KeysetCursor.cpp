@@ -203,7 +203,6 @@ bool KeysetCursor::loadPage(int row)
     const int end = std::min(recordCount(), start + pageSize);
     const int fields = m_fields.size();
     m_page.resize((end - start) * fields);
-    std::fill(m_page.begin(), m_page.end(), QVariant());
     if (!loadRange(start, end))
         loadEach(start, end);
     m_pageStart = start;
@@ -225,18 +224,27 @@ bool KeysetCursor::loadRange(int start, int end)
     sqlite3_bind_int64(m_fetchRange, 1, first);
     sqlite3_bind_int64(m_fetchRange, 2, last);
     const int fields = m_fields.size();
+    QVariant *page = m_page.data();
+    // Rows deleted behind the cursor's back read as empty values.
+    const auto clearTo = [&](int i, int to) {
+        std::fill(page + (i - start) * fields, page + (to - start) * fields, QVariant());
+    };
     int i = start;
     while (i < end && sqlite3_step(m_fetchRange) == SQLITE_ROW) {
         const qint64 key = sqlite3_column_int64(m_fetchRange, 0);
-        while (i < end && m_keys[size_t(i)] < key)
-            ++i; // deleted behind the cursor's back: its values stay empty
+        int next = i;
+        while (next < end && m_keys[size_t(next)] < key)
+            ++next;
+        clearTo(i, next);
+        i = next;
         if (i == end || m_keys[size_t(i)] != key)
             continue;
-        QVariant *values = m_page.data() + (i - start) * fields;
+        QVariant *values = page + (i - start) * fields;
         for (int f = 0; f < fields; ++f)
             values[f] = EngineSession::columnValue(m_fetchRange, f + 1, m_fields.at(f).type);
         ++i;
     }
+    clearTo(i, end);
     sqlite3_reset(m_fetchRange);
     return true;
 }
@@ -246,11 +254,10 @@ void KeysetCursor::loadEach(int start, int end)
     const int fields = m_fields.size();
     for (int i = start; i < end; ++i) {
         sqlite3_bind_int64(m_fetch, 1, m_keys[size_t(i)]);
-        if (sqlite3_step(m_fetch) == SQLITE_ROW) {
-            QVariant *values = m_page.data() + (i - start) * fields;
-            for (int f = 0; f < fields; ++f)
-                values[f] = EngineSession::columnValue(m_fetch, f, m_fields.at(f).type);
-        }
+        QVariant *values = m_page.data() + (i - start) * fields;
+        const bool found = sqlite3_step(m_fetch) == SQLITE_ROW;
+        for (int f = 0; f < fields; ++f)
+            values[f] = found ? EngineSession::columnValue(m_fetch, f, m_fields.at(f).type) : QVariant();
         sqlite3_reset(m_fetch);
     }
 }

@@ -50,7 +50,7 @@ public:
 
 private:
     enum Edit { None, Editing, Adding };
-    static const int pageSize = 64;
+    static const int pageSize = 128;
 
     explicit KeysetCursor(const std::shared_ptr<EngineSession> &session);
     bool onRow() const;

@@ -1,5 +1,7 @@
 #include "CsvRowFormatter.h"
 
+#include "CsvFixture.h"
+
 #include "FieldTypes.h"
 #include "NumberText.h"
 #include "ValueConverter.h"
@@ -50,3 +52,23 @@ TEST(CsvRowFormatterTest, ValuesByFieldType)
 }
 
 } // namespace
+
+// Dates without a time are written from the locale's pattern, learnt once; the text must be
+// the shown date in every locale, whatever order, padding or digits it uses.
+TEST(CsvRowFormatterTest, DatesMatchTheShownDateInEveryLocale)
+{
+    const QDate dates[] = {QDate(2024, 3, 1), QDate(1999, 12, 31), QDate(2000, 10, 9),
+                           QDate(150, 6, 7), QDate(9999, 1, 1)};
+    for (const char *name : {"en_US", "de_DE", "en_GB", "fr_FR", "ja_JP", "ko_KR", "hu_HU", "ar_EG",
+                             "fa_IR", "C"}) {
+        LocaleScope locale(name);
+        const CsvRowFormatter formatter;
+        for (const QDate &date : dates) {
+            for (const QTime &time : {QTime(0, 0), QTime(0, 0, 1)}) {
+                const QDateTime value(date, time, Qt::UTC);
+                EXPECT_EQ(formatter.formatValue(value, FieldTypes::DateTime), ValueConverter::dateText(value))
+                    << name << " " << date.toString(Qt::ISODate).toStdString();
+            }
+        }
+    }
+}
