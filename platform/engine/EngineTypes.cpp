@@ -27,10 +27,10 @@ int digits(const QString &t, int from, int count)
 {
     int v = 0;
     for (int i = from; i < from + count; ++i) {
-        const QChar c = t.at(i);
-        if (!c.isDigit())
+        const char16_t c = t.at(i).unicode();
+        if (c < u'0' || c > u'9')
             return -1;
-        v = v * 10 + c.digitValue();
+        v = v * 10 + (c - u'0');
     }
     return v;
 }

@@ -284,7 +284,8 @@ QVariant KeysetCursor::value(int index)
     if (index < 0 || index >= m_fields.size())
         return QVariant();
     if (m_edit != None)
-        return fromStored(m_editValues.at(index), m_fields.at(index).type);
+        return m_edit == Adding && !m_dirty.at(index) ? QVariant()
+                                                      : fromStored(m_editValues.at(index), m_fields.at(index).type);
     if (!onRow())
         return QVariant();
     const QVariant *values = row(m_pos);
@@ -312,8 +313,9 @@ int32_t KeysetCursor::addNew()
             return code;
     }
     m_edit = Adding;
+    // Values not set since are never read (value() and update() look at m_dirty first), so
+    // a record after record import does not clear them.
     if (m_editValues.size() == m_fields.size()) {
-        m_editValues.fill(QVariant());
         m_dirty.fill(false);
     } else {
         m_editValues = QVector<QVariant>(m_fields.size());
@@ -395,6 +397,27 @@ QString KeysetCursor::writeSql(const std::vector<int> &dirty) const
         .arg(dirty.size() + 1);
 }
 
+// Text goes to SQLite as UTF-8 from buffers kept across writes: no conversion inside
+// SQLite and no allocation per value. The buffers stay untouched until the next bind.
+void KeysetCursor::bindStored(sqlite3_stmt *stmt, int index, const QVariant &stored, size_t slot)
+{
+    if (stored.typeId() != QMetaType::QString) {
+        EngineSession::bindValue(stmt, index, stored);
+        return;
+    }
+    std::string &buffer = m_textBuffers[slot];
+    const QString &text = *static_cast<const QString *>(stored.constData());
+    const ushort *in = text.utf16();
+    const qsizetype size = text.size();
+    buffer.resize(size_t(size));
+    qsizetype i = 0;
+    for (; i < size && in[i] < 0x80; ++i)
+        buffer[size_t(i)] = char(in[i]);
+    if (i < size)
+        buffer = text.toStdString();
+    sqlite3_bind_text64(stmt, index, buffer.data(), buffer.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
 int32_t KeysetCursor::update()
 {
     if (m_edit == None)
@@ -429,8 +452,11 @@ int32_t KeysetCursor::update()
             m_writes.insert(key, stmt);
         }
     }
+    // Sized before binding: a growing vector would move the texts already bound.
+    if (m_textBuffers.size() < dirty.size())
+        m_textBuffers.resize(dirty.size());
     for (size_t i = 0; i < dirty.size(); ++i)
-        EngineSession::bindValue(stmt, int(i) + 1, m_editValues.at(dirty.at(i)));
+        bindStored(stmt, int(i) + 1, m_editValues.at(dirty.at(i)), i);
     if (m_edit == Editing)
         sqlite3_bind_int64(stmt, int(dirty.size()) + 1, m_keys[size_t(m_pos)]);
     const int rc = sqlite3_step(stmt);

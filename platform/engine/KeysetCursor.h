@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class EngineSession;
@@ -62,6 +63,7 @@ private:
     void dropPage();
     sqlite3_stmt *statement(const QString &sql, int32_t *code);
     QString writeSql(const std::vector<int> &dirty) const;
+    void bindStored(sqlite3_stmt *stmt, int index, const QVariant &stored, size_t slot);
 
     std::shared_ptr<EngineSession> m_session;
     QString m_table;
@@ -82,4 +84,5 @@ private:
     QHash<QString, sqlite3_stmt *> m_statements;
     QHash<quint64, sqlite3_stmt *> m_writes; // by edit kind and dirty fields
     std::vector<int> m_dirtyList;
+    std::vector<std::string> m_textBuffers; // UTF-8 of bound texts, one per parameter
 };
