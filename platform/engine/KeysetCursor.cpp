@@ -343,11 +343,17 @@ int32_t KeysetCursor::setValue(int index, const QVariant &value)
         m_edit = Editing;
     }
     const EngineField &f = m_fields.at(index);
-    QVariant stored;
-    const int32_t code = EngineTypes::toStorage(f.type, f.definedSize, value, &stored);
-    if (code)
-        return code;
-    m_editValues[index] = stored;
+    // A text for a text field is stored as it is: the common case of imports.
+    if (EngineTypes::isText(f.type) && value.typeId() == QMetaType::QString) {
+        const QString &text = *static_cast<const QString *>(value.constData());
+        if (f.type == EngineTypes::VarChar && text.size() > f.definedSize)
+            return EngineError::TooLong;
+        m_editValues[index] = value;
+    } else {
+        const int32_t code = EngineTypes::toStorage(f.type, f.definedSize, value, &m_editValues[index]);
+        if (code)
+            return code;
+    }
     m_dirty[index] = true;
     return EngineError::Ok;
 }
