@@ -29,7 +29,7 @@ namespace {
 constexpr int kProgressStep = 20;
 // Records per engine transaction: large enough to be fast, small enough that a crash
 // loses little.
-constexpr int kRecordsPerCommit = 20000;
+constexpr int kRecordsPerCommit = 100000;
 constexpr int kDescriptionSize = 255;
 
 const QString kOpenError =

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -324,6 +325,26 @@ int32_t KeysetCursor::addNew()
     return EngineError::Ok;
 }
 
+bool KeysetCursor::isStoredForm(const EngineField &field, const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return field.type == EngineTypes::Text
+            || (field.type == EngineTypes::VarChar
+                && static_cast<const QString *>(value.constData())->size() <= field.definedSize);
+    case QMetaType::LongLong: {
+        const qlonglong n = *static_cast<const qlonglong *>(value.constData());
+        if (field.type == EngineTypes::SmallInt)
+            return n >= -32768 && n <= 32767;
+        return field.type == EngineTypes::Integer && n >= -2147483648LL && n <= 2147483647LL;
+    }
+    case QMetaType::Double:
+        return field.type == EngineTypes::Double && std::isfinite(*static_cast<const double *>(value.constData()));
+    default:
+        return false;
+    }
+}
+
 int32_t KeysetCursor::setValue(int index, const QVariant &value)
 {
     if (index < 0 || index >= m_fields.size())
@@ -343,12 +364,12 @@ int32_t KeysetCursor::setValue(int index, const QVariant &value)
         m_edit = Editing;
     }
     const EngineField &f = m_fields.at(index);
-    // A text for a text field is stored as it is: the common case of imports.
-    if (EngineTypes::isText(f.type) && value.typeId() == QMetaType::QString) {
-        const QString &text = *static_cast<const QString *>(value.constData());
-        if (f.type == EngineTypes::VarChar && text.size() > f.definedSize)
-            return EngineError::TooLong;
+    // Values already in their stored form (texts for text fields, whole numbers in range,
+    // finite doubles) are kept as given: the common case of imports.
+    if (isStoredForm(f, value)) {
         m_editValues[index] = value;
+    } else if (f.type == EngineTypes::VarChar && value.typeId() == QMetaType::QString) {
+        return EngineError::TooLong;
     } else {
         const int32_t code = EngineTypes::toStorage(f.type, f.definedSize, value, &m_editValues[index]);
         if (code)

@@ -63,6 +63,7 @@ private:
     void dropPage();
     sqlite3_stmt *statement(const QString &sql, int32_t *code);
     QString writeSql(const std::vector<int> &dirty) const;
+    static bool isStoredForm(const EngineField &field, const QVariant &value);
     void bindStored(sqlite3_stmt *stmt, int index, const QVariant &stored, size_t slot);
 
     std::shared_ptr<EngineSession> m_session;
