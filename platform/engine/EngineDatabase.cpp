@@ -66,6 +66,10 @@ struct EngineDatabase::Impl {
 EngineDatabase::EngineDatabase()
     : d(new Impl)
 {
+    // Memory statistics take a global lock on every allocation SQLite makes, and nothing
+    // here reads them. Only possible before SQLite starts; later it is refused, harmlessly.
+    static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    Q_UNUSED(configured);
 }
 
 EngineDatabase::~EngineDatabase()
