@@ -334,6 +334,8 @@ bool KeysetCursor::isStoredForm(const EngineField &field, const QVariant &value)
                 && static_cast<const QString *>(value.constData())->size() <= field.definedSize);
     case QMetaType::LongLong: {
         const qlonglong n = *static_cast<const qlonglong *>(value.constData());
+        if (field.type == EngineTypes::Bit)
+            return n == 0 || n == -1;
         if (field.type == EngineTypes::SmallInt)
             return n >= -32768 && n <= 32767;
         return field.type == EngineTypes::Integer && n >= -2147483648LL && n <= 2147483647LL;
@@ -365,7 +367,7 @@ int32_t KeysetCursor::setValue(int index, const QVariant &value)
     }
     const EngineField &f = m_fields.at(index);
     // Values already in their stored form (texts for text fields, whole numbers in range,
-    // finite doubles) are kept as given: the common case of imports.
+    // -1 and 0 for bits, finite doubles) are kept as given: the common case of imports.
     if (isStoredForm(f, value)) {
         m_editValues[index] = value;
     } else if (f.type == EngineTypes::VarChar && value.typeId() == QMetaType::QString) {
