@@ -1,6 +1,7 @@
 #include "TempDatabase.h"
 
 #include "EngineError.h"
+#include "EngineTypes.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -84,7 +85,7 @@ TEST_F(Cursor, ValuesComeBackInTheEngineTypes)
     auto again = open("SELECT * FROM [people] WHERE [ID] = 1");
     ASSERT_TRUE(again);
     EXPECT_EQ(again->value(0).typeId(), QMetaType::LongLong);
-    EXPECT_EQ(again->value(2).toDateTime(), QDateTime(QDate(2024, 2, 29), QTime(13, 5, 9)));
+    EXPECT_EQ(again->value(2).toDateTime(), EngineTypes::floating(QDate(2024, 2, 29), QTime(13, 5, 9)));
     EXPECT_EQ(again->value(3).toLongLong(), -1);
     EXPECT_EQ(again->value(4).typeId(), QMetaType::Double);
     EXPECT_EQ(again->value(4).toDouble(), 2.5);
