@@ -3,36 +3,11 @@
 
 #include "CsvFixture.h"
 #include "ValueConverter.h"
+#include "ZoneScope.h"
 
 #include <QDateTime>
 
-#include <ctime>
-
 namespace {
-
-// Runs a test in a zone with daylight saving and restores the process's zone after.
-class ZoneScope {
-public:
-    explicit ZoneScope(const char *zone) : m_had(qEnvironmentVariableIsSet("TZ")), m_previous(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ZoneScope()
-    {
-        if (m_had)
-            qputenv("TZ", m_previous);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-    ZoneScope(const ZoneScope &) = delete;
-    ZoneScope &operator=(const ZoneScope &) = delete;
-
-private:
-    bool m_had;
-    QByteArray m_previous;
-};
 
 class CsvDateZoneTest : public CsvFixture {
 protected:

@@ -1,39 +1,14 @@
 #include "TempDatabase.h"
+#include "ZoneScope.h"
 
 #include "EngineError.h"
 #include "EngineTypes.h"
 
 #include <QDateTime>
 
-#include <ctime>
-
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs the test in a zone with daylight saving, and restores the process's zone after.
-class ZoneScope {
-public:
-    explicit ZoneScope(const char *zone) : m_had(qEnvironmentVariableIsSet("TZ")), m_previous(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ZoneScope()
-    {
-        if (m_had)
-            qputenv("TZ", m_previous);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-    ZoneScope(const ZoneScope &) = delete;
-    ZoneScope &operator=(const ZoneScope &) = delete;
-
-private:
-    bool m_had;
-    QByteArray m_previous;
-};
 
 // In New York 2024-03-10 02:30 does not exist on the wall clock and 2024-11-03 01:30
 // happens twice; a stored date is a calendar value and must come back as written.
