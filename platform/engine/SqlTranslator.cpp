@@ -1087,22 +1087,33 @@ SqlStatement SqlTranslator::update()
             break;
     }
     QString where;
-    if (acceptWord("WHERE")) {
-        const int start = m_pos;
-        code = collectTables(start, m_tokens.size());
-        if (!code)
-            code = expression(start, m_tokens.size(), &where);
-        if (code)
-            return fail(code, m_message);
-        where = QStringLiteral(" WHERE ") + where;
-    } else if (!atEnd()) {
-        return fail(EngineError::Syntax, QStringLiteral("Unexpected text after SET"));
-    }
+    code = trailingWhere(&where, QStringLiteral("Unexpected text after SET"));
+    if (code)
+        return fail(code, m_message);
     SqlStatement st;
     st.kind = SqlStatement::Update;
     st.table = t->name;
     st.sql = QStringLiteral("UPDATE %1 SET %2").arg(q(t->name), sets.join(QLatin1String(", "))) + where;
     return st;
+}
+
+// Reads an optional WHERE clause that runs to the end of the statement; any other
+// text there is a syntax error described by unexpected.
+int32_t SqlTranslator::trailingWhere(QString *where, const QString &unexpected)
+{
+    if (!acceptWord("WHERE")) {
+        if (atEnd())
+            return 0;
+        m_message = unexpected;
+        return EngineError::Syntax;
+    }
+    const int start = m_pos;
+    int32_t code = collectTables(start, m_tokens.size());
+    if (!code)
+        code = expression(start, m_tokens.size(), where);
+    if (!code)
+        *where = QStringLiteral(" WHERE ") + *where;
+    return code;
 }
 
 SqlStatement SqlTranslator::deleteRows()
@@ -1120,17 +1131,9 @@ SqlStatement SqlTranslator::deleteRows()
         return fail(EngineError::NotUpdatable, QStringLiteral("A view is read-only"));
     m_refs = {Ref{t, QString()}};
     QString where;
-    if (acceptWord("WHERE")) {
-        const int start = m_pos;
-        code = collectTables(start, m_tokens.size());
-        if (!code)
-            code = expression(start, m_tokens.size(), &where);
-        if (code)
-            return fail(code, m_message);
-        where = QStringLiteral(" WHERE ") + where;
-    } else if (!atEnd()) {
-        return fail(EngineError::Syntax, QStringLiteral("Unexpected text after the table"));
-    }
+    code = trailingWhere(&where, QStringLiteral("Unexpected text after the table"));
+    if (code)
+        return fail(code, m_message);
     SqlStatement st;
     st.kind = SqlStatement::Delete;
     st.table = t->name;

@@ -63,6 +63,7 @@ private:
     static QString joined(const QVector<Item> &items, int from = 0, int to = -1);
     void scanForSort(const QVector<Item> &items, int from, const QString &qualifier, SqlStatement *st);
     int32_t expression(int from, int to, QString *out);
+    int32_t trailingWhere(QString *where, const QString &unexpected);
     const EngineColumn *findColumn(const QString &name, const EngineTable **table) const;
     const Ref *findRef(const QString &name) const;
     static bool isKeyword(const QString &word);
