@@ -3,6 +3,7 @@
 #include "CDBConnection.h"
 #include "EngineError.h"
 #include "Recordset.h"
+#include "RecordsetText.h"
 #include "ScriptedDialogService.h"
 
 #include <QFile>
@@ -40,35 +41,11 @@ protected:
     }
 
     // Every row of a query as "a|b|c" display texts.
-    QStringList rows(const QString &sql)
-    {
-        Recordset rs(&m_connection);
-        QStringList out;
-        EXPECT_TRUE(rs.openQuietly(sql)) << sql.toStdString();
-        for (bool more = rs.moveFirst(); more && !rs.isEof(); more = rs.moveNext()) {
-            QStringList fields;
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                fields << rs.fieldText(i);
-            out << fields.join(QLatin1Char('|'));
-        }
-        return out;
-    }
+    QStringList rows(const QString &sql) { return RecordsetText::rows(m_connection, sql); }
 
-    QStringList columns(const QString &table)
-    {
-        Recordset rs(&m_connection);
-        QStringList names;
-        if (rs.openQuietly(QStringLiteral("SELECT * FROM [%1]").arg(table)))
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                names << rs.fieldName(i);
-        return names;
-    }
+    QStringList columns(const QString &table) { return RecordsetText::columns(m_connection, table); }
 
-    bool tableExists(const QString &table)
-    {
-        Recordset rs(&m_connection);
-        return rs.openQuietly(QStringLiteral("SELECT * FROM [%1]").arg(table));
-    }
+    bool tableExists(const QString &table) { return RecordsetText::tableExists(m_connection, table); }
 
     static void writeBytes(const QString &file, const QByteArray &bytes)
     {

@@ -3,6 +3,7 @@
 #include "CDBConnection.h"
 #include "EngineError.h"
 #include "Recordset.h"
+#include "RecordsetText.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -35,36 +36,12 @@ public:
     void reopen() { EXPECT_TRUE(m_connection.open(m_path)); }
 
     // The field names of a table, in order; empty when it cannot be opened.
-    QStringList columns(const QString &table)
-    {
-        Recordset rs(&m_connection);
-        QStringList names;
-        if (rs.openQuietly(QStringLiteral("SELECT * FROM [%1]").arg(table)))
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                names << rs.fieldName(i);
-        return names;
-    }
+    QStringList columns(const QString &table) { return RecordsetText::columns(m_connection, table); }
 
     // Every row of a query as "a|b|c" display texts.
-    QStringList rows(const QString &sql)
-    {
-        Recordset rs(&m_connection);
-        QStringList out;
-        EXPECT_TRUE(rs.openQuietly(sql)) << sql.toStdString();
-        for (bool more = rs.moveFirst(); more && !rs.isEof(); more = rs.moveNext()) {
-            QStringList fields;
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                fields << rs.fieldText(i);
-            out << fields.join(QLatin1Char('|'));
-        }
-        return out;
-    }
+    QStringList rows(const QString &sql) { return RecordsetText::rows(m_connection, sql); }
 
-    bool tableExists(const QString &table)
-    {
-        Recordset rs(&m_connection);
-        return rs.openQuietly(QStringLiteral("SELECT * FROM [%1]").arg(table));
-    }
+    bool tableExists(const QString &table) { return RecordsetText::tableExists(m_connection, table); }
 
 private:
     QTemporaryDir m_dir;

@@ -3,6 +3,7 @@
 #include "CDBConnection.h"
 #include "EngineError.h"
 #include "Recordset.h"
+#include "RecordsetText.h"
 #include "ScriptedDialogService.h"
 
 #include <QStringList>
@@ -58,19 +59,7 @@ protected:
     }
 
     // Every row of a query as "a|b|c" display texts.
-    QStringList rows(const QString &sql)
-    {
-        Recordset rs(&connection);
-        QStringList out;
-        EXPECT_TRUE(rs.openQuietly(sql)) << sql.toStdString();
-        for (int r = 0; r < rs.recordCount() && rs.moveTo(r); ++r) {
-            QStringList fields;
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                fields << rs.fieldText(i);
-            out << fields.join(QLatin1Char('|'));
-        }
-        return out;
-    }
+    QStringList rows(const QString &sql) { return RecordsetText::rows(connection, sql); }
 
     // The table's fields as the engine sees them: "name type size" in order.
     QStringList structure(const QString &table)

@@ -2,6 +2,7 @@
 
 #include "CDBConnection.h"
 #include "Recordset.h"
+#include "RecordsetText.h"
 #include "SystemTables.h"
 
 #include <QStringList>
@@ -60,19 +61,7 @@ public:
     }
 
     // Every row of a query as "a|b|c".
-    QStringList rows(const QString &sql)
-    {
-        Recordset rs(&m_connection);
-        QStringList out;
-        EXPECT_TRUE(rs.openQuietly(sql)) << sql.toStdString();
-        for (bool more = rs.moveFirst(); more && !rs.isEof(); more = rs.moveNext()) {
-            QStringList fields;
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                fields << rs.fieldText(i);
-            out << fields.join(QLatin1Char('|'));
-        }
-        return out;
-    }
+    QStringList rows(const QString &sql) { return RecordsetText::rows(m_connection, sql); }
 
     QStringList queries() { return rows(QStringLiteral("SELECT * FROM dSysDorvaneProcs_DoNoEdit")); }
 

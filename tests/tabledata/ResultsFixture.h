@@ -2,9 +2,10 @@
 
 #include "CDBConnection.h"
 #include "EngineError.h"
-#include "Recordset.h"
-#include "ResultsPage.h"
 #include "QtPrinters.h"
+#include "Recordset.h"
+#include "RecordsetText.h"
+#include "ResultsPage.h"
 #include "ScriptedDialogService.h"
 #include "SettingsKey.h"
 
@@ -51,19 +52,7 @@ protected:
     void showPeople() { page->showSql(QStringLiteral("SELECT * FROM [people]"), QStringLiteral("people")); }
 
     // Every row of a query as "a|b|c" display texts.
-    QStringList rows(const QString &sql)
-    {
-        Recordset rs(&m_connection);
-        QStringList out;
-        EXPECT_TRUE(rs.openQuietly(sql)) << sql.toStdString();
-        for (int r = 0; r < rs.recordCount() && rs.moveTo(r); ++r) {
-            QStringList fields;
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                fields << rs.fieldText(i);
-            out << fields.join(QLatin1Char('|'));
-        }
-        return out;
-    }
+    QStringList rows(const QString &sql) { return RecordsetText::rows(m_connection, sql); }
 
     CDBConnection &connection() { return m_connection; }
 
