@@ -316,6 +316,20 @@ SqlStatement SqlTranslator::dropIndex()
     return st;
 }
 
+// The named user table for a statement that changes it; a view is refused with
+// viewMessage, since it has no rows of its own to change.
+const EngineTable *SqlTranslator::writableTable(const QString &name, const QString &viewMessage,
+                                                int32_t *code)
+{
+    const EngineTable *t = userTable(name, code);
+    if (t && t->isView) {
+        *code = EngineError::NotUpdatable;
+        m_message = viewMessage;
+        return nullptr;
+    }
+    return t;
+}
+
 SqlStatement SqlTranslator::alterTable()
 {
     m_pos = 1;
@@ -323,11 +337,9 @@ SqlStatement SqlTranslator::alterTable()
     if (!acceptWord("TABLE") || !readName(&name))
         return fail(EngineError::Syntax, QStringLiteral("ALTER TABLE name ..."));
     int32_t code = 0;
-    const EngineTable *t = userTable(name, &code);
+    const EngineTable *t = writableTable(name, QStringLiteral("A view cannot be altered"), &code);
     if (!t)
         return fail(code, m_message);
-    if (t->isView)
-        return fail(EngineError::NotUpdatable, QStringLiteral("A view cannot be altered"));
     SqlStatement st;
     st.table = t->name;
     auto existing = [&](QString *column) {
@@ -946,11 +958,9 @@ SqlStatement SqlTranslator::insert()
     if (!acceptWord("INTO") || !readName(&name))
         return fail(EngineError::Syntax, QStringLiteral("INSERT INTO table ..."));
     int32_t code = 0;
-    const EngineTable *t = userTable(name, &code);
+    const EngineTable *t = writableTable(name, QStringLiteral("A view is read-only"), &code);
     if (!t)
         return fail(code, m_message);
-    if (t->isView)
-        return fail(EngineError::NotUpdatable, QStringLiteral("A view is read-only"));
     m_refs = {Ref{t, QString()}};
     QVector<const EngineColumn *> columns;
     if (peek() && peek()->isSymbol("(") && !(peek(1) && peek(1)->isWord("SELECT"))) {
@@ -1045,11 +1055,9 @@ SqlStatement SqlTranslator::update()
     if (!readName(&name) || !acceptWord("SET"))
         return fail(EngineError::Syntax, QStringLiteral("UPDATE table SET ..."));
     int32_t code = 0;
-    const EngineTable *t = userTable(name, &code);
+    const EngineTable *t = writableTable(name, QStringLiteral("A view is read-only"), &code);
     if (!t)
         return fail(code, m_message);
-    if (t->isView)
-        return fail(EngineError::NotUpdatable, QStringLiteral("A view is read-only"));
     m_refs = {Ref{t, QString()}};
     QStringList sets;
     while (true) {
@@ -1124,11 +1132,9 @@ SqlStatement SqlTranslator::deleteRows()
     if (!acceptWord("FROM") || !readName(&name))
         return fail(EngineError::Syntax, QStringLiteral("DELETE FROM table ..."));
     int32_t code = 0;
-    const EngineTable *t = userTable(name, &code);
+    const EngineTable *t = writableTable(name, QStringLiteral("A view is read-only"), &code);
     if (!t)
         return fail(code, m_message);
-    if (t->isView)
-        return fail(EngineError::NotUpdatable, QStringLiteral("A view is read-only"));
     m_refs = {Ref{t, QString()}};
     QString where;
     code = trailingWhere(&where, QStringLiteral("Unexpected text after the table"));

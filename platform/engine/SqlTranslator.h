@@ -42,6 +42,7 @@ private:
     bool readName(QString *name);
     bool readType(const QStringList &stopWords, SqlColumnDef *def);
     const EngineTable *userTable(const QString &name, int32_t *code);
+    const EngineTable *writableTable(const QString &name, const QString &viewMessage, int32_t *code);
 
     SqlStatement createDatabase(const QString &sql);
     SqlStatement createTable();
