@@ -93,6 +93,13 @@ struct ScanState {
 
     ScanState(ScriptArgs &a, bool arith, bool condition) : args(a), arithmetic(arith), deferText(condition) {}
 
+    // Two operands side by side multiply: "2(3)" and "$1$2".
+    void multiplyNext()
+    {
+        pending = QLatin1Char('*');
+        sign = 1;
+    }
+
     void append(const QString &value)
     {
         if (cur < 2 && args.lazy[cur]) {
@@ -565,10 +572,8 @@ QString ExpressionEvaluator::scan(const QString &text, int &pos, int end, Script
                     return status;
                 if (!s.operand(inner.slot[0], true, step.followed))
                     return kDivideByZero;
-                if (step.implicit) {
-                    s.pending = QLatin1Char('*');
-                    s.sign = 1;
-                }
+                if (step.implicit)
+                    s.multiplyNext();
                 break;
             }
             case Kind::Variable:
@@ -576,18 +581,14 @@ QString ExpressionEvaluator::scan(const QString &text, int &pos, int end, Script
                     return QStringLiteral("-1eVariable named '") + step.text + QStringLiteral("' is not defined.");
                 if (!s.variableOperand(step.variable, step.followed))
                     return kDivideByZero;
-                if (step.implicit) {
-                    s.pending = QLatin1Char('*');
-                    s.sign = 1;
-                }
+                if (step.implicit)
+                    s.multiplyNext();
                 break;
             case Kind::Number:
                 if (!s.numberOperand(step))
                     return kDivideByZero;
-                if (step.implicit) {
-                    s.pending = QLatin1Char('*');
-                    s.sign = 1;
-                }
+                if (step.implicit)
+                    s.multiplyNext();
                 break;
             case Kind::Word:
                 s.flush();
@@ -607,10 +608,8 @@ QString ExpressionEvaluator::scan(const QString &text, int &pos, int end, Script
                 const bool implicit = ScanProgram::implicitFollows(text, pos, end);
                 if (!s.operand(value, !textResult, implicit || ScanProgram::operatorFollows(text, pos, end)))
                     return kDivideByZero;
-                if (implicit) {
-                    s.pending = QLatin1Char('*');
-                    s.sign = 1;
-                }
+                if (implicit)
+                    s.multiplyNext();
                 resumed = true;
                 break;
             }
