@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EngineDatabase.h"
+#include "QtPrinters.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
