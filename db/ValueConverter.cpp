@@ -164,21 +164,13 @@ QVariant ValueConverter::booleanValue(const QString &text) const
     return QVariant(qlonglong(isFalseText(text) ? 0 : -1));
 }
 
-// Whole-number fields get the number rounded (half to even, like the platform's
-// conversion); a number outside the field's range does not fit.
+// Numbers go into a field the way the engine stores them (whole-number fields round half
+// away from zero, as SQL does); a number outside the field's range does not fit.
 QVariant ValueConverter::numberValue(int fieldType, double number, bool *fits)
 {
-    *fits = true;
-    if (fieldType == FieldTypes::Float)
-        return number;
-    const double whole = std::nearbyint(number);
-    const double low = fieldType == FieldTypes::SmallInteger ? -32768.0 : -2147483648.0;
-    const double high = fieldType == FieldTypes::SmallInteger ? 32767.0 : 2147483647.0;
-    if (whole < low || whole > high) {
-        *fits = false;
-        return QVariant();
-    }
-    return QVariant(qlonglong(whole));
+    QVariant stored;
+    *fits = EngineTypes::toStorage(fieldType, 0, number, &stored) == 0;
+    return *fits ? stored : QVariant();
 }
 
 bool ValueConverter::canStoreDate(const QDateTime &value)

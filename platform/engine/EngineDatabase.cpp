@@ -190,7 +190,7 @@ std::unique_ptr<EngineCursor> EngineDatabase::openCursor(const QString &sql, int
         return nullptr;
     }
     std::unique_ptr<EngineCursor> cursor = st.updatable ? KeysetCursor::open(d->session, st, code)
-                                                        : SnapshotCursor::open(d->session, st.sql, code);
+                                                        : SnapshotCursor::open(d->session, st.sql, code, st.declaredTypes);
     d->result(*code);
     return cursor;
 }

@@ -52,6 +52,16 @@ const EngineIndex *EngineTable::index(const QString &wanted) const
     return nullptr;
 }
 
+bool EngineTable::hasNoCaseIndex(const QString &wanted) const
+{
+    for (const EngineIndex &i : indexes) {
+        if (i.position == 0 && i.column.compare(wanted, Qt::CaseInsensitive) == 0
+            && i.collation.compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 EngineSchema::EngineSchema()
 {
     addCatalogue();
@@ -118,7 +128,7 @@ bool EngineSchema::load(sqlite3 *db)
             continue;
         sqlite3_stmt *idx = nullptr;
         const char *idxSql =
-            "SELECT il.name, ix.name, ix.desc FROM pragma_index_list(?1) AS il, "
+            "SELECT il.name, ix.name, ix.desc, ix.seqno, ix.coll FROM pragma_index_list(?1) AS il, "
             "pragma_index_xinfo(il.name) AS ix WHERE il.origin = 'c' AND ix.key = 1 "
             "AND ix.cid >= 0 ORDER BY il.seq DESC, ix.seqno";
         if (sqlite3_prepare_v2(db, idxSql, -1, &idx, nullptr) == SQLITE_OK) {
@@ -130,6 +140,8 @@ bool EngineSchema::load(sqlite3 *db)
                 i.name = dialectIndexName(i.sqliteName);
                 i.column = columnText(idx, 1);
                 i.descending = sqlite3_column_int(idx, 2) != 0;
+                i.position = sqlite3_column_int(idx, 3);
+                i.collation = columnText(idx, 4);
                 t.indexes.append(i);
             }
         }

@@ -13,11 +13,14 @@ struct EngineColumn {
     int size = 0;
 };
 
+// One key field of an index; an index over several fields has one entry per field.
 struct EngineIndex {
     QString sqliteName; // the name inside SQLite: unique over the file
     QString name;       // the name the dialect uses: unique within its table
     QString column;
     bool descending = false;
+    int position = 0;    // of the field within the index's key
+    QString collation;   // as SQLite names it: BINARY, NOCASE...
 };
 
 struct EngineTable {
@@ -31,6 +34,8 @@ struct EngineTable {
     int columnIndex(const QString &name) const;
     const EngineColumn *column(const QString &name) const;
     const EngineIndex *index(const QString &name) const;
+    // Whether an index with NOCASE leads with the field (so SQLite can search by it).
+    bool hasNoCaseIndex(const QString &column) const;
 };
 
 // What the engine knows of a database's tables: read from SQLite after every change,

@@ -295,3 +295,19 @@ TEST_F(RecordsetTest, ShownValuesAreFoundByAFilterOnTheirText)
         }
     }
 }
+
+// A number going into a whole-number field is rounded one way, whether SQL or a typed
+// cell puts it there.
+TEST_F(RecordsetTest, WholeNumberFieldsRoundTheSameThroughSqlAndTheRecordset)
+{
+    for (const char *number : {"2.5", "-2.5", "0.5", "3.49", "-32768.4"}) {
+        SCOPED_TRACE(number);
+        db.run({QStringLiteral("DELETE FROM [People]"),
+                QStringLiteral("INSERT INTO [People] ([Name],[Level]) VALUES (\"sql\", %1)").arg(QLatin1String(number))});
+        addPerson({"typed", "", "", "", "", "", number});
+        const QStringList levels = db.rows(QStringLiteral("SELECT [Level] FROM [People] ORDER BY [Name]"));
+        ASSERT_EQ(levels.size(), 2);
+        EXPECT_EQ(levels.at(0), levels.at(1));
+    }
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT [Level] FROM [People] WHERE [Name] = \"typed\"")), QStringList{"-32768"});
+}
