@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -23,6 +24,43 @@ const int applicationId = 0x44764e65;
 QString q(const QString &name)
 {
     return EngineTypes::quoted(name);
+}
+
+// Text indexes of files from earlier versions carry the engine's own collation, which other
+// SQLite tools lack: they could not write, check, vacuum or restore such a file. Each such
+// index is made again with NOCASE, all in one step or not at all.
+int32_t repairIndexes(EngineSession &session)
+{
+    QStringList names;
+    QStringList statements;
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(session.db,
+                           "SELECT name, sql FROM main.sqlite_master WHERE type = 'index' AND sql LIKE '%dvnocase%'",
+                           -1, &stmt, nullptr)
+        == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            names.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))));
+            statements.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1))));
+        }
+    }
+    sqlite3_finalize(stmt);
+    if (names.isEmpty() || session.readOnly)
+        return EngineError::Ok;
+    static const QRegularExpression collate(QStringLiteral("COLLATE\\s+([\"'`\\[]?)dvnocase[\"'`\\]]?"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QString sql = QStringLiteral("SAVEPOINT dv_repair;");
+    for (int i = 0; i < names.size(); ++i) {
+        QString index = statements.at(i);
+        index.replace(collate, QStringLiteral("COLLATE NOCASE"));
+        sql += QStringLiteral("DROP INDEX main.%1;%2;").arg(q(names.at(i)), index);
+    }
+    int32_t code = session.run(sql + QStringLiteral("RELEASE dv_repair"));
+    if (code) {
+        const QString message = session.lastMessage;
+        session.run(QStringLiteral("ROLLBACK TO dv_repair; RELEASE dv_repair"));
+        session.lastMessage = message;
+    }
+    return code;
 }
 
 bool looksLikeDatabase(const QString &path)
@@ -112,6 +150,8 @@ int32_t EngineDatabase::open(const QString &path)
         session->close();
         return d->fail(EngineError::Fail, message);
     }
+    // A file that cannot be repaired still opens: the engine has its collation.
+    repairIndexes(*session);
     code = session->refresh();
     if (code) {
         const QString message = session->lastMessage;
@@ -325,9 +365,11 @@ int32_t EngineDatabase::Impl::createIndex(const SqlStatement &st)
             break;
         sqliteName = st.table + QLatin1Char('~') + QString::number(i) + QLatin1Char('.') + st.name;
     }
+    // NOCASE, which every SQLite tool has, so that other programs can still write the file;
+    // the engine's own collation decides comparisons (see SqlTranslator::narrowByIndex).
     QString key = q(st.column.name);
     if (EngineTypes::isText(st.column.type))
-        key += QStringLiteral(" COLLATE ") + SqlTranslator::collation();
+        key += QStringLiteral(" COLLATE NOCASE");
     if (st.descending)
         key += QStringLiteral(" DESC");
     return result(session->run(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
