@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <functional>
+
 #include <sqlite3.h>
 
 namespace {
@@ -99,6 +101,8 @@ struct EngineDatabase::Impl {
     int32_t renameTable(const SqlStatement &st);
     int32_t renameColumn(const SqlStatement &st);
     int32_t rebuild(const SqlStatement &st);
+    static QString unusedName(const QString &prefix, const std::function<bool(const QString &)> &taken);
+    bool tableLike(const QString &name) const;
 };
 
 EngineDatabase::EngineDatabase()
@@ -232,6 +236,9 @@ std::unique_ptr<EngineCursor> EngineDatabase::openCursor(const QString &sql, int
     std::unique_ptr<EngineCursor> cursor = st.updatable ? KeysetCursor::open(d->session, st, code)
                                                         : SnapshotCursor::open(d->session, st.sql, code, st.declaredTypes);
     d->result(*code);
+    // Why a table opened read-only.
+    if (!*code)
+        d->lastMessage = st.message;
     return cursor;
 }
 
@@ -353,18 +360,8 @@ int32_t EngineDatabase::Impl::createIndex(const SqlStatement &st)
 {
     // SQLite index names are unique over the file, the dialect's only within a table.
     QString sqliteName = st.table + QLatin1Char('.') + st.name;
-    for (int i = 2; i < maxIndexAttempts; ++i) {
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(session->db, "SELECT 1 FROM main.sqlite_master WHERE name = ?1 COLLATE NOCASE", -1,
-                           &stmt, nullptr);
-        const QByteArray utf8 = sqliteName.toUtf8();
-        sqlite3_bind_text(stmt, 1, utf8.constData(), -1, SQLITE_TRANSIENT);
-        const bool taken = sqlite3_step(stmt) == SQLITE_ROW;
-        sqlite3_finalize(stmt);
-        if (!taken)
-            break;
+    for (int i = 2; i < maxIndexAttempts && tableLike(sqliteName); ++i)
         sqliteName = st.table + QLatin1Char('~') + QString::number(i) + QLatin1Char('.') + st.name;
-    }
     // NOCASE, which every SQLite tool has, so that other programs can still write the file;
     // the engine's own collation decides comparisons (see SqlTranslator::narrowByIndex).
     QString key = q(st.column.name);
@@ -377,6 +374,31 @@ int32_t EngineDatabase::Impl::createIndex(const SqlStatement &st)
                                         q(st.table), key)));
 }
 
+// prefix, or prefix_2, prefix_3... whichever is not taken.
+QString EngineDatabase::Impl::unusedName(const QString &prefix, const std::function<bool(const QString &)> &taken)
+{
+    QString name = prefix;
+    for (int i = 2; taken(name); ++i)
+        name = prefix + QLatin1Char('_') + QString::number(i);
+    return name;
+}
+
+// Whether any object of the file (an index or trigger too) has this name.
+bool EngineDatabase::Impl::tableLike(const QString &name) const
+{
+    sqlite3_stmt *stmt = nullptr;
+    bool found = false;
+    if (sqlite3_prepare_v2(session->db, "SELECT 1 FROM main.sqlite_master WHERE name = ?1 COLLATE NOCASE", -1, &stmt,
+                           nullptr)
+        == SQLITE_OK) {
+        const QByteArray utf8 = name.toUtf8();
+        sqlite3_bind_text(stmt, 1, utf8.constData(), -1, SQLITE_TRANSIENT);
+        found = sqlite3_step(stmt) == SQLITE_ROW;
+    }
+    sqlite3_finalize(stmt);
+    return found;
+}
+
 int32_t EngineDatabase::Impl::renameTable(const SqlStatement &st)
 {
     if (st.table == st.newName)
@@ -384,7 +406,9 @@ int32_t EngineDatabase::Impl::renameTable(const SqlStatement &st)
     int32_t code = 0;
     if (st.table.compare(st.newName, Qt::CaseInsensitive) == 0) {
         // SQLite refuses a rename that only changes case; go through a temporary name.
-        const QString temp = QStringLiteral("dv_rename_") + st.table;
+        const QString temp = unusedName(QStringLiteral("dv_rename_") + st.table, [this](const QString &name) {
+            return session->schema.table(name) != nullptr || tableLike(name);
+        });
         code = session->run(QStringLiteral("SAVEPOINT dv_rename; ALTER TABLE %1 RENAME TO %2; "
                                            "ALTER TABLE %2 RENAME TO %3; RELEASE dv_rename")
                                 .arg(q(st.table), q(temp), q(st.newName)));
@@ -404,7 +428,10 @@ int32_t EngineDatabase::Impl::renameColumn(const SqlStatement &st)
     if (st.name == st.newName)
         return EngineError::Ok;
     if (st.name.compare(st.newName, Qt::CaseInsensitive) == 0) {
-        const QString temp = QStringLiteral("dv_rename_") + st.name;
+        const EngineTable *table = session->schema.table(st.table);
+        const QString temp = unusedName(QStringLiteral("dv_rename_") + st.name, [table](const QString &name) {
+            return table && table->column(name) != nullptr;
+        });
         const int32_t code = session->run(
             QStringLiteral("SAVEPOINT dv_rename; ALTER TABLE %1 RENAME COLUMN %2 TO %3; "
                            "ALTER TABLE %1 RENAME COLUMN %3 TO %4; RELEASE dv_rename")
@@ -440,7 +467,7 @@ int32_t EngineDatabase::Impl::rebuild(const SqlStatement &st)
             return fail(EngineError::NoSuchColumn, QStringLiteral("No field %1").arg(st.name));
         moved = columns.takeAt(from);
         if (st.kind == SqlStatement::DropColumn)
-            return result(rebuilder.rebuild(columns));
+            return result(rebuilder.dropColumn(moved.def.name));
     }
     const QVector<TableRebuilder::Column> before = rebuilder.currentColumns();
     const int to = st.before.isEmpty() ? columns.size() : find(st.before);

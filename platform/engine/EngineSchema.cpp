@@ -52,6 +52,16 @@ const EngineIndex *EngineTable::index(const QString &wanted) const
     return nullptr;
 }
 
+int EngineTable::indexCount() const
+{
+    QStringList names;
+    for (const EngineIndex &i : indexes) {
+        if (!names.contains(i.sqliteName))
+            names.append(i.sqliteName);
+    }
+    return int(names.size());
+}
+
 bool EngineTable::hasNoCaseIndex(const QString &wanted) const
 {
     for (const EngineIndex &i : indexes) {
@@ -94,8 +104,10 @@ bool EngineSchema::load(sqlite3 *db)
     QVector<EngineTable> tables;
     sqlite3_stmt *list = nullptr;
     if (sqlite3_prepare_v2(db,
-                           "SELECT name, type FROM main.sqlite_master WHERE type IN ('table','view') "
-                           "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid",
+                           "SELECT m.name, m.type, coalesce(l.wr, 0) FROM main.sqlite_master AS m "
+                           "LEFT JOIN pragma_table_list AS l ON l.schema = 'main' AND l.name = m.name "
+                           "WHERE m.type IN ('table','view') AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                           "ORDER BY m.rowid",
                            -1, &list, nullptr)
         != SQLITE_OK) {
         sqlite3_finalize(list);
@@ -105,6 +117,7 @@ bool EngineSchema::load(sqlite3 *db)
         EngineTable t;
         t.name = columnText(list, 0);
         t.isView = columnText(list, 1) == QLatin1String("view");
+        t.withoutRowid = sqlite3_column_int(list, 2) != 0;
         tables.append(t);
     }
     sqlite3_finalize(list);

@@ -28,12 +28,15 @@ struct EngineTable {
     qint64 id = 0;
     bool isView = false;
     bool isCatalogue = false;
+    bool withoutRowid = false; // such a table has no keys for a keyset: it opens read-only
     QVector<EngineColumn> columns;
     QVector<EngineIndex> indexes;
 
     int columnIndex(const QString &name) const;
     const EngineColumn *column(const QString &name) const;
     const EngineIndex *index(const QString &name) const;
+    // Indexes, each counted once however many fields it has.
+    int indexCount() const;
     // Whether an index with NOCASE leads with the field (so SQLite can search by it).
     bool hasNoCaseIndex(const QString &column) const;
 };

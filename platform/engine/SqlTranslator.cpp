@@ -253,7 +253,7 @@ SqlStatement SqlTranslator::createIndex()
         return fail(EngineError::NoSuchColumn, QStringLiteral("No field %1").arg(st.column.name));
     if (t->index(st.name))
         return fail(EngineError::IndexExists, QStringLiteral("Index %1 exists").arg(st.name));
-    if (t->indexes.size() >= 4)
+    if (t->indexCount() >= 4)
         return fail(EngineError::Fail, QStringLiteral("At most 4 indexes per table"));
     st.table = t->name;
     st.column = {c->name, c->declaredType, c->type, c->size};
@@ -1042,6 +1042,10 @@ SqlStatement SqlTranslator::select()
     const EngineTable *table = m_refs.isEmpty() ? nullptr : m_refs.first().table;
     if (readOnly || !table || table->isView || table->isCatalogue)
         return st;
+    if (table->withoutRowid) {
+        st.message = QStringLiteral("Table %1 has no row ids: it opens read-only").arg(table->name);
+        return st;
+    }
     QStringList fields;
     for (int i = 1; i < from; ++i) {
         const Item &it = items.at(i);
