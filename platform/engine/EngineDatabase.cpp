@@ -20,6 +20,8 @@
 namespace {
 
 const int maxIndexAttempts = 100;
+// How long a statement waits for a file another program has locked.
+const int defaultBusyTimeout = 5000;
 // Marks files made by CREATE DATABASE ("DvNe").
 const int applicationId = 0x44764e65;
 
@@ -82,6 +84,7 @@ struct EngineDatabase::Impl {
     QString path;
     QString lastMessage;
     int bulkDepth = 0;
+    int busyTimeout = defaultBusyTimeout;
 
     int32_t fail(int32_t code, const QString &message)
     {
@@ -101,6 +104,7 @@ struct EngineDatabase::Impl {
     int32_t renameTable(const SqlStatement &st);
     int32_t renameColumn(const SqlStatement &st);
     int32_t rebuild(const SqlStatement &st);
+    int32_t commit();
     static QString unusedName(const QString &prefix, const std::function<bool(const QString &)> &taken);
     bool tableLike(const QString &name) const;
 };
@@ -143,6 +147,8 @@ int32_t EngineDatabase::open(const QString &path)
         return d->fail(EngineError::Fail, message);
     }
     sqlite3_extended_result_codes(db, 1);
+    // Another program briefly reading or writing the file makes a statement wait, not fail.
+    sqlite3_busy_timeout(db, d->busyTimeout);
     // A quoted name that is no column must be an error, never a string.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
@@ -171,8 +177,8 @@ int32_t EngineDatabase::open(const QString &path)
 void EngineDatabase::close()
 {
     if (d->session) {
-        if (d->bulkDepth > 0)
-            d->session->run(QStringLiteral("COMMIT"));
+        if (d->session->isOpen())
+            d->commit();
         d->session->close();
     }
     d->bulkDepth = 0;
@@ -188,6 +194,13 @@ bool EngineDatabase::isOpen() const
 QString EngineDatabase::path() const
 {
     return d->path;
+}
+
+void EngineDatabase::setBusyTimeout(int milliseconds)
+{
+    d->busyTimeout = milliseconds;
+    if (isOpen())
+        sqlite3_busy_timeout(d->session->db, milliseconds);
 }
 
 QString EngineDatabase::lastMessage() const
@@ -221,6 +234,7 @@ std::unique_ptr<EngineCursor> EngineDatabase::openCursor(const QString &sql, int
         *code = d->fail(EngineError::Fail, QStringLiteral("No database is open"));
         return nullptr;
     }
+    d->lastMessage.clear();
     d->session->refreshIfChanged();
     SqlTranslator translator(d->session->schema);
     const SqlStatement st = translator.translate(sql);
@@ -259,9 +273,29 @@ int32_t EngineDatabase::commitBulk()
 {
     if (!isOpen() || d->bulkDepth == 0)
         return EngineError::Ok;
-    if (--d->bulkDepth > 0)
+    if (d->bulkDepth > 1) {
+        --d->bulkDepth;
         return EngineError::Ok;
-    return d->result(d->session->run(QStringLiteral("COMMIT")));
+    }
+    return d->commit();
+}
+
+// Ends the open transaction. SQLite keeps a transaction whose COMMIT failed (another
+// program reading the file, a full disk) open: it is rolled back, so that nothing later
+// joins it unseen, and the failure is reported.
+int32_t EngineDatabase::Impl::commit()
+{
+    bulkDepth = 0;
+    if (sqlite3_get_autocommit(session->db))
+        return EngineError::Ok;
+    const int32_t code = session->run(QStringLiteral("COMMIT"));
+    if (!code)
+        return EngineError::Ok;
+    const QString reason = session->lastMessage;
+    if (!sqlite3_get_autocommit(session->db))
+        session->run(QStringLiteral("ROLLBACK"));
+    session->refresh();
+    return fail(code, QStringLiteral("The changes could not be saved (%1); they were undone").arg(reason));
 }
 
 void EngineDatabase::rollbackBulk()
@@ -277,12 +311,8 @@ int32_t EngineDatabase::flush()
 {
     if (!isOpen())
         return EngineError::Ok;
-    if (d->bulkDepth > 0) {
-        d->bulkDepth = 0;
-        const int32_t code = d->session->run(QStringLiteral("COMMIT"));
-        if (code)
-            return d->result(code);
-    }
+    if (const int32_t code = d->commit())
+        return code;
     if (d->session->readOnly)
         return EngineError::Ok;
     return d->result(d->session->run(QStringLiteral("PRAGMA main.wal_checkpoint(TRUNCATE)")));

@@ -29,10 +29,13 @@ public:
     // Opens a keyset cursor on a SELECT; nullptr with the code in *code on failure.
     std::unique_ptr<EngineCursor> openCursor(const QString &sql, int32_t *code);
 
-    // Bulk work: many writes inside one transaction. commitBulk ends it.
+    // Bulk work: many writes inside one transaction. commitBulk ends it; when the commit
+    // fails, everything since beginBulk is rolled back and the code says why.
     int32_t beginBulk();
     int32_t commitBulk();
     void rollbackBulk();
+    // How long a statement waits for a file that another program has locked (5 s unless set).
+    void setBusyTimeout(int milliseconds);
 
     // Commit and checkpoint so that everything written so far reaches the file.
     int32_t flush();
