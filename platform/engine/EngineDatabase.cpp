@@ -67,6 +67,29 @@ int32_t repairIndexes(EngineSession &session)
     return code;
 }
 
+// A read transaction while a cursor opens, unless one is open already: the schema check
+// and the keys see one state of the file, which is locked once, not once a statement.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(sqlite3 *db)
+        : m_db(db), m_own(sqlite3_get_autocommit(db) && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK)
+    {
+    }
+    ~ReadTransaction() { end(); }
+    ReadTransaction(const ReadTransaction &) = delete;
+    ReadTransaction &operator=(const ReadTransaction &) = delete;
+    void end()
+    {
+        if (m_own)
+            sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+        m_own = false;
+    }
+
+private:
+    sqlite3 *m_db;
+    bool m_own;
+};
+
 bool looksLikeDatabase(const QString &path)
 {
     QFile file(path);
@@ -222,6 +245,7 @@ int32_t EngineDatabase::execute(const QString &sql)
     if (!isOpen())
         return d->fail(EngineError::Fail, QStringLiteral("No database is open"));
     d->lastMessage.clear();
+    d->session->skipChecks(false);
     return d->run(st);
 }
 
@@ -235,6 +259,7 @@ std::unique_ptr<EngineCursor> EngineDatabase::openCursor(const QString &sql, int
         return nullptr;
     }
     d->lastMessage.clear();
+    ReadTransaction read(d->session->db);
     d->session->refreshIfChanged();
     SqlTranslator translator(d->session->schema);
     const SqlStatement st = translator.translate(sql);
@@ -244,6 +269,7 @@ std::unique_ptr<EngineCursor> EngineDatabase::openCursor(const QString &sql, int
     }
     if (st.kind != SqlStatement::Select) {
         // Like the device engine, a statement without rows runs and gives no cursor.
+        read.end();
         *code = execute(sql);
         return nullptr;
     }
@@ -256,7 +282,7 @@ std::unique_ptr<EngineCursor> EngineDatabase::openCursor(const QString &sql, int
     return cursor;
 }
 
-int32_t EngineDatabase::beginBulk()
+int32_t EngineDatabase::beginBulk(bool trustCursorWrites)
 {
     if (!isOpen())
         return d->fail(EngineError::Fail, QStringLiteral("No database is open"));
@@ -266,6 +292,7 @@ int32_t EngineDatabase::beginBulk()
             return d->result(code);
     }
     ++d->bulkDepth;
+    d->session->trustCursorWrites = d->session->trustCursorWrites || trustCursorWrites;
     return EngineError::Ok;
 }
 
@@ -286,6 +313,8 @@ int32_t EngineDatabase::commitBulk()
 int32_t EngineDatabase::Impl::commit()
 {
     bulkDepth = 0;
+    session->trustCursorWrites = false;
+    session->skipChecks(false);
     if (sqlite3_get_autocommit(session->db))
         return EngineError::Ok;
     const int32_t code = session->run(QStringLiteral("COMMIT"));
@@ -303,6 +332,8 @@ void EngineDatabase::rollbackBulk()
     if (!isOpen() || d->bulkDepth == 0)
         return;
     d->bulkDepth = 0;
+    d->session->trustCursorWrites = false;
+    d->session->skipChecks(false);
     d->session->run(QStringLiteral("ROLLBACK"));
     d->session->refresh();
 }
@@ -393,7 +424,7 @@ int32_t EngineDatabase::Impl::createIndex(const SqlStatement &st)
     for (int i = 2; i < maxIndexAttempts && tableLike(sqliteName); ++i)
         sqliteName = st.table + QLatin1Char('~') + QString::number(i) + QLatin1Char('.') + st.name;
     // NOCASE, which every SQLite tool has, so that other programs can still write the file;
-    // the engine's own collation decides comparisons (see SqlTranslator::narrowByIndex).
+    // the engine's own collation decides comparisons (see SqlTranslator::narrowEquality).
     QString key = q(st.column.name);
     if (EngineTypes::isText(st.column.type))
         key += QStringLiteral(" COLLATE NOCASE");

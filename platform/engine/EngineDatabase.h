@@ -31,7 +31,12 @@ public:
 
     // Bulk work: many writes inside one transaction. commitBulk ends it; when the commit
     // fails, everything since beginBulk is rolled back and the code says why.
-    int32_t beginBulk();
+    // With trustCursorWrites, rows a cursor adds or updates skip SQLite's re-check of the
+    // engine's type constraints until the bulk ends: the cursor has converted and checked
+    // every value already (EngineTypes::toStorage), so an import pays for one check, not
+    // two. SQL statements, and tables with CHECK constraints of their own, are checked as
+    // always.
+    int32_t beginBulk(bool trustCursorWrites = false);
     int32_t commitBulk();
     void rollbackBulk();
     // How long a statement waits for a file that another program has locked (5 s unless set).

@@ -1,6 +1,7 @@
 #include "EngineSchema.h"
 
 #include "EngineTypes.h"
+#include "TableDefinition.h"
 
 #include <sqlite3.h>
 
@@ -62,16 +63,6 @@ int EngineTable::indexCount() const
     return int(names.size());
 }
 
-bool EngineTable::hasNoCaseIndex(const QString &wanted) const
-{
-    for (const EngineIndex &i : indexes) {
-        if (i.position == 0 && i.column.compare(wanted, Qt::CaseInsensitive) == 0
-            && i.collation.compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
 EngineSchema::EngineSchema()
 {
     addCatalogue();
@@ -104,7 +95,7 @@ bool EngineSchema::load(sqlite3 *db)
     QVector<EngineTable> tables;
     sqlite3_stmt *list = nullptr;
     if (sqlite3_prepare_v2(db,
-                           "SELECT m.name, m.type, coalesce(l.wr, 0) FROM main.sqlite_master AS m "
+                           "SELECT m.name, m.type, coalesce(l.wr, 0), m.sql FROM main.sqlite_master AS m "
                            "LEFT JOIN pragma_table_list AS l ON l.schema = 'main' AND l.name = m.name "
                            "WHERE m.type IN ('table','view') AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
                            "ORDER BY m.rowid",
@@ -118,6 +109,8 @@ bool EngineSchema::load(sqlite3 *db)
         t.name = columnText(list, 0);
         t.isView = columnText(list, 1) == QLatin1String("view");
         t.withoutRowid = sqlite3_column_int(list, 2) != 0;
+        TableDefinition definition;
+        t.engineChecksOnly = !t.isView && definition.parse(columnText(list, 3)) && definition.onlyEngineChecks();
         tables.append(t);
     }
     sqlite3_finalize(list);
@@ -141,7 +134,7 @@ bool EngineSchema::load(sqlite3 *db)
             continue;
         sqlite3_stmt *idx = nullptr;
         const char *idxSql =
-            "SELECT il.name, ix.name, ix.desc, ix.seqno, ix.coll FROM pragma_index_list(?1) AS il, "
+            "SELECT il.name, ix.name, ix.desc FROM pragma_index_list(?1) AS il, "
             "pragma_index_xinfo(il.name) AS ix WHERE il.origin = 'c' AND ix.key = 1 "
             "AND ix.cid >= 0 ORDER BY il.seq DESC, ix.seqno";
         if (sqlite3_prepare_v2(db, idxSql, -1, &idx, nullptr) == SQLITE_OK) {
@@ -153,8 +146,6 @@ bool EngineSchema::load(sqlite3 *db)
                 i.name = dialectIndexName(i.sqliteName);
                 i.column = columnText(idx, 1);
                 i.descending = sqlite3_column_int(idx, 2) != 0;
-                i.position = sqlite3_column_int(idx, 3);
-                i.collation = columnText(idx, 4);
                 t.indexes.append(i);
             }
         }

@@ -19,8 +19,6 @@ struct EngineIndex {
     QString name;       // the name the dialect uses: unique within its table
     QString column;
     bool descending = false;
-    int position = 0;    // of the field within the index's key
-    QString collation;   // as SQLite names it: BINARY, NOCASE...
 };
 
 struct EngineTable {
@@ -29,6 +27,7 @@ struct EngineTable {
     bool isView = false;
     bool isCatalogue = false;
     bool withoutRowid = false; // such a table has no keys for a keyset: it opens read-only
+    bool engineChecksOnly = true; // no CHECK constraint but the engine's own type checks
     QVector<EngineColumn> columns;
     QVector<EngineIndex> indexes;
 
@@ -37,8 +36,6 @@ struct EngineTable {
     const EngineIndex *index(const QString &name) const;
     // Indexes, each counted once however many fields it has.
     int indexCount() const;
-    // Whether an index with NOCASE leads with the field (so SQLite can search by it).
-    bool hasNoCaseIndex(const QString &column) const;
 };
 
 // What the engine knows of a database's tables: read from SQLite after every change,

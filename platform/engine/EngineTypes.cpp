@@ -416,16 +416,12 @@ bool EngineTypes::readNumber(QStringView text, double *out)
         *out = double(whole);
         return true;
     }
-    // Grouping is never read: "1.234" is a decimal number in every locale.
-    static const QLocale plain = [] {
-        QLocale c = QLocale::c();
-        c.setNumberOptions(QLocale::RejectGroupSeparator);
-        return c;
-    }();
-    double d = plain.toDouble(t, &ok);
+    // C notation first (what SQL, event code and CSV files write), then the locale's
+    // decimal symbol; grouping is never read, so "1.234" is a decimal number everywhere.
+    double d = t.toDouble(&ok);
     if (!ok) {
         QLocale local;
-        if (local.decimalPoint() != plain.decimalPoint()) {
+        if (local.decimalPoint() != QLatin1String(".")) {
             local.setNumberOptions(QLocale::RejectGroupSeparator);
             d = local.toDouble(t, &ok);
         }

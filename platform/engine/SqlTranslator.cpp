@@ -796,7 +796,7 @@ int32_t SqlTranslator::convertComparisons(QVector<Item> &items)
         if (code)
             return code;
         if (!like && left == i - 1 && items.at(i).raw == QLatin1String("="))
-            narrowByIndex(items, left);
+            narrowEquality(items, left);
     }
     return 0;
 }
@@ -848,14 +848,14 @@ int32_t SqlTranslator::convertInList(QVector<Item> &items, int i)
     return 0;
 }
 
-// field = "text" on a field with a case-blind index: the index (NOCASE, which every SQLite
-// tool knows) narrows the rows first, the engine's collation decides. NOCASE folds only
-// A-Z, so it is exact for plain ASCII texts and narrows others by their ASCII beginning.
-void SqlTranslator::narrowByIndex(QVector<Item> &items, int left)
+// field = "text": SQLite's own NOCASE narrows the rows first (through a text index, which
+// uses NOCASE, or as a cheap test before the engine's collation in a scan), the engine's
+// collation decides. NOCASE folds only A-Z, so it is exact for plain ASCII texts and
+// narrows others by their ASCII beginning.
+void SqlTranslator::narrowEquality(QVector<Item> &items, int left)
 {
     Item &field = items[left];
-    if (left + 2 >= items.size() || !field.column || !field.table || !EngineTypes::isText(field.column->type)
-        || !field.table->hasNoCaseIndex(field.column->name))
+    if (left + 2 >= items.size() || !field.column || !EngineTypes::isText(field.column->type))
         return;
     const Item &value = items.at(left + 2);
     if (value.kind != Item::Literal || value.literal != Item::Text || !value.out.isEmpty())

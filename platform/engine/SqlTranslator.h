@@ -67,7 +67,7 @@ private:
     static const EngineColumn *columnBefore(const QVector<Item> &items, int i);
     int32_t convertBetween(QVector<Item> &items, int i);
     int32_t convertInList(QVector<Item> &items, int i);
-    static void narrowByIndex(QVector<Item> &items, int left);
+    static void narrowEquality(QVector<Item> &items, int left);
     static void collateText(QVector<Item> &items, int from, int to);
     void collateSelectList(QVector<Item> &items, int from, SqlStatement *st);
     void finishLiterals(QVector<Item> &items);

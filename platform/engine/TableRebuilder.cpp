@@ -95,14 +95,13 @@ int32_t TableRebuilder::inSavepoint(const QStringList &statements, bool ignoreCh
         return code;
     // The old name is taken over as it is: nothing that refers to it is rewritten.
     m_session.run(QStringLiteral("PRAGMA legacy_alter_table = ON"));
-    if (ignoreChecks)
-        m_session.run(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+    m_session.skipChecks(ignoreChecks);
     for (const QString &sql : statements) {
         code = m_session.run(sql);
         if (code)
             break;
     }
-    m_session.run(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
+    m_session.skipChecks(false);
     m_session.run(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
     const QString message = m_session.lastMessage;
     if (code) {

@@ -103,7 +103,7 @@ TEST_F(Transaction, AFailedCommitIsRolledBackReportedAndLosesNothingLater)
     ASSERT_EQ(temp.db().beginBulk(), 0);
     addRows(1000);
     {
-        Reader reader(temp.path(), 1000);
+        Reader reader(temp.path(), 400);
         EXPECT_NE(temp.db().commitBulk(), 0);
         EXPECT_FALSE(temp.db().lastMessage().isEmpty());
     }
@@ -125,13 +125,53 @@ TEST_F(Transaction, AFailedFlushIsRolledBackAndReportedToo)
     ASSERT_EQ(temp.db().beginBulk(), 0);
     addRows(100);
     {
-        Reader reader(temp.path(), 1000);
+        Reader reader(temp.path(), 400);
         EXPECT_NE(temp.db().flush(), 0);
     }
     EXPECT_EQ(rowsOnDisk(temp.path()), 0);
     EXPECT_EQ(temp.exec("INSERT INTO [t] VALUES (1)"), 0);
     EXPECT_EQ(temp.db().flush(), 0);
     EXPECT_EQ(rowsOnDisk(temp.path()), 1);
+}
+
+// An import's bulk may trust what cursors write: they convert and check every value, so
+// SQLite need not check the engine's type constraints again. Nothing else is trusted.
+TEST_F(Transaction, TrustedBulkSkipsOnlyTheChecksCursorsHaveMadeAlready)
+{
+    ASSERT_EQ(temp.exec("CREATE TABLE [s] ('N' int, 'S' varchar(3))"), 0);
+    temp.db().close();
+    sqlite3 *raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(temp.path()).constData(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "CREATE TABLE f (n int CHECK (n > 0))", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+    ASSERT_EQ(temp.db().open(temp.path()), 0);
+
+    ASSERT_EQ(temp.db().beginBulk(true), 0);
+    int32_t code = 0;
+    auto mine = temp.db().openCursor(QStringLiteral("SELECT * FROM [s]"), &code);
+    auto theirs = temp.db().openCursor(QStringLiteral("SELECT * FROM [f]"), &code);
+    ASSERT_TRUE(mine && theirs);
+    ASSERT_EQ(mine->addNew(), 0);
+    ASSERT_EQ(mine->setValue(0, QStringLiteral("2.5")), 0);
+    EXPECT_EQ(mine->setValue(1, QStringLiteral("abcd")), EngineError::TooLong); // the cursor's own check
+    ASSERT_EQ(mine->setValue(1, QStringLiteral("abc")), 0);
+    ASSERT_EQ(mine->update(), 0);
+    // A table's own CHECK still refuses.
+    ASSERT_EQ(theirs->addNew(), 0);
+    ASSERT_EQ(theirs->setValue(0, qlonglong(-1)), 0);
+    EXPECT_EQ(theirs->update(), EngineError::CannotStore);
+    theirs->cancelUpdate();
+    // So does every check on what SQL writes, even between cursor writes.
+    EXPECT_EQ(temp.exec("INSERT INTO [s] ([N]) SELECT [N] * 10000000000 FROM [s]"), EngineError::CannotStore);
+    EXPECT_EQ(temp.exec("UPDATE [s] SET [S] = [S] || [S]"), EngineError::TooLong);
+    ASSERT_EQ(mine->addNew(), 0);
+    ASSERT_EQ(mine->setValue(0, qlonglong(7)), 0);
+    ASSERT_EQ(mine->update(), 0);
+    ASSERT_EQ(temp.db().commitBulk(), 0);
+    EXPECT_EQ(temp.rows("SELECT * FROM [s]"), QStringList({"3|abc", "7|<null>"}));
+    EXPECT_EQ(temp.rows("SELECT count(*) FROM [f]"), QStringList({"0"}));
+    // After the bulk, the engine's checks are SQLite's again.
+    EXPECT_EQ(temp.exec("INSERT INTO [s] ([N]) SELECT [N] * 10000000000 FROM [s]"), EngineError::CannotStore);
 }
 
 }
