@@ -935,6 +935,7 @@ void SqlTranslator::collateSelectList(QVector<Item> &items, int from, SqlStateme
 {
     int start = 1;
     bool distinct = false;
+    bool all = false; // a "*" makes the fields' positions unknown here
     if (start < from && items.at(start).kind == Item::Keyword
         && (items.at(start).raw == QLatin1String("DISTINCT") || items.at(start).raw == QLatin1String("ALL"))) {
         distinct = items.at(start).raw == QLatin1String("DISTINCT");
@@ -954,9 +955,14 @@ void SqlTranslator::collateSelectList(QVector<Item> &items, int from, SqlStateme
             text = text || (it.kind == Item::Column && it.column && EngineTypes::isText(it.column->type));
             alias = alias || (it.depth == 0 && it.kind == Item::Keyword && it.raw == QLatin1String("AS"));
         }
-        // "expression name": an alias without AS.
-        alias = alias || (end - start > 1 && items.at(end - 1).kind == Item::Other && items.at(end - 1).depth == 0
-                          && items.at(end - 2).kind != Item::Symbol);
+        // "expression name": an alias without AS (a word after an operand, not an operator).
+        const Item *last = end - start > 1 ? &items.at(end - 1) : nullptr;
+        const Item *beforeLast = last ? &items.at(end - 2) : nullptr;
+        alias = alias
+            || (last && last->kind == Item::Other && last->depth == 0 && !last->out.endsWith(QLatin1Char('*'))
+                && (beforeLast->kind != Item::Symbol || beforeLast->raw == QLatin1String(")")));
+        all = all || (end - start == 1 && items.at(start).raw == QLatin1String("*"))
+            || (last == nullptr && items.at(start).out.endsWith(QLatin1String(".*")));
         const bool bare = end - start == 1 && items.at(start).kind == Item::Column;
         if (text && (!bare || distinct)) {
             const QString name = bare ? items.at(start).column->name : joined(items, start, end);
@@ -968,6 +974,8 @@ void SqlTranslator::collateSelectList(QVector<Item> &items, int from, SqlStateme
         }
         start = end + 1;
     }
+    if (all)
+        st->declaredTypes.clear();
 }
 
 QString SqlTranslator::joined(const QVector<Item> &items, int from, int to)

@@ -149,6 +149,7 @@ TEST(Comparison, EveryTextComparisonIgnoresCaseAndEveryDateComparisonReadsDates)
         {"SELECT count(*) FROM [p] GROUP BY [Name] ORDER BY [Name]", {"2", "2", "2", "1"}},
         {"SELECT DISTINCT [Name] FROM [p] ORDER BY [Name]", {"Älva", "Ann", "bob", "Zoe"}},
         {"SELECT min([Name]), max([Name]) FROM [p]", {"Älva|Zoe"}},
+        {"SELECT max([Name]) m, count(*) n FROM [p] WHERE [Name] < \"b\"", {"Ann|4"}},
         {"SELECT [Who], [Name] FROM [q] INNER JOIN [p] ON [q].[Who] = [p].[Name] ORDER BY [Born]",
          {"ann|Ann", "BOB|Bob", "ann|ANN", "BOB|bob"}},
         {"SELECT [Name] FROM [p] WHERE [Born] BETWEEN \"3/1/2021\" AND \"3/6/2021\" ORDER BY [Born], [Name]",
@@ -160,6 +161,7 @@ TEST(Comparison, EveryTextComparisonIgnoresCaseAndEveryDateComparisonReadsDates)
     // The names and types of the fields stay those of the table.
     EXPECT_EQ(temp.fields("SELECT DISTINCT [Name] FROM [p]"), QStringList({"Name"}));
     EXPECT_EQ(temp.fields("SELECT min([Name]) FROM [p]"), QStringList({"min(\"Name\")"}));
+    EXPECT_EQ(temp.fields("SELECT max([Name]) m, [Name] AS n, DISTINCT_X.* FROM [p] AS DISTINCT_X"), QStringList({"m", "n", "Name", "Born"}));
     int32_t code = 0;
     auto cursor = temp.db().openCursor(QStringLiteral("SELECT DISTINCT [Name] FROM [p]"), &code);
     ASSERT_TRUE(cursor);
