@@ -6,7 +6,8 @@
 #      the cursor's checks, as an import does)
 #   4. 2,000 searches WHERE [Name] = "..." in another case on a text index (NOCASE, so
 #      other tools can write the file), against sqlite3 making the same searches on it
-#   5. WHERE [City] = "OSLO" on the unindexed text field, every found row read
+#   5. WHERE [City] = "OSLO" on the unindexed text field: open it and read the first 50
+#      rows, against sqlite3 counting the rows and reading the same page
 # Each time is the best of three runs, as wall time and as CPU time (user + system); the
 # ratio is engine time / sqlite3 time. CPU time is the verdict: on a busy machine wall
 # time mostly measures the other load.
@@ -63,7 +64,7 @@ sqlite_lookup=$(for _ in 1 2 3; do seconds sqlite3 "$work/i.cdb" ".read $work/lo
 
 # 5. an equality filter on an unindexed text field
 engine_scan=$(for _ in 1 2 3; do seconds "$bin" scan "$work/i.cdb"; done | best)
-sqlite_scan=$(for _ in 1 2 3; do seconds sqlite3 "$work/i.cdb" "SELECT * FROM people WHERE City = 'OSLO' COLLATE NOCASE"; done | best)
+sqlite_scan=$(for _ in 1 2 3; do seconds sqlite3 "$work/i.cdb" "SELECT count(*) FROM people WHERE City = 'OSLO' COLLATE NOCASE; SELECT * FROM people WHERE City = 'OSLO' COLLATE NOCASE LIMIT 50"; done | best)
 
 echo "rows: $rows (bulk: $bulk_rows; searches: $lookups); cursor ${bytes} bytes/row (limit 24)"
 report "open ORDER BY [Name] + 50 rows" "$engine_open" "$sqlite_open" 1.5
@@ -71,4 +72,4 @@ report "MOVE column rebuild" "$engine_move" "$sqlite_move" 3
 report "bulk add through a cursor" "$engine_bulk" "$sqlite_bulk" 3
 report "the same, trusting the cursor's checks" "$engine_trusted" "$sqlite_bulk" 3
 report "searches on a text index" "$engine_lookup" "$sqlite_lookup" 4
-report "unindexed text equality" "$engine_scan" "$sqlite_scan" 2
+report "unindexed text equality + 50 rows" "$engine_scan" "$sqlite_scan" 2

@@ -7,7 +7,7 @@
 //                                     transaction (trusted: the cursor's checks only)
 //   engine_bench index FILE           CREATE INDEX on [Name] (a text index, made with NOCASE)
 //   engine_bench lookups FILE N       N searches WHERE [Name] = "..." in other case, rows read
-//   engine_bench scan FILE            WHERE [City] = "zürich" on the unindexed field, rows read
+//   engine_bench scan FILE            WHERE [City] = "OSLO" on the unindexed field: open, 50 rows read
 //   engine_bench names N              the names those searches look for, one a line
 
 #include "PeopleData.h"
@@ -95,13 +95,14 @@ QString searchedName(int i, int rows)
     return PeopleData::row(1 + int((quint64(i) * 7919) % quint64(rows))).at(1).toString().toUpper();
 }
 
-int readAll(EngineDatabase &db, const QString &sql, int *found)
+// Opens a cursor on sql and reads up to limit rows; *found counts the rows read.
+int readRows(EngineDatabase &db, const QString &sql, int limit, int *found)
 {
     int32_t code = 0;
     std::unique_ptr<EngineCursor> cursor = db.openCursor(sql, &code);
     if (!cursor)
         return fail(QStringLiteral("cursor"), code);
-    for (bool ok = cursor->moveFirst(); ok; ok = cursor->moveNext()) {
+    for (bool ok = cursor->moveFirst(); ok && limit-- > 0; ok = cursor->moveNext()) {
         for (int f = 0; f < cursor->fieldCount(); ++f)
             cursor->value(f);
         ++*found;
@@ -116,7 +117,8 @@ int lookups(const QString &path, int count, int rows)
         return fail(QStringLiteral("open"), code);
     int found = 0;
     for (int i = 0; i < count; ++i) {
-        if (readAll(db, QStringLiteral("SELECT * FROM [people] WHERE [Name] = \"%1\"").arg(searchedName(i, rows)), &found))
+        if (readRows(db, QStringLiteral("SELECT * FROM [people] WHERE [Name] = \"%1\"").arg(searchedName(i, rows)), 50,
+                     &found))
             return 1;
     }
     QTextStream(stdout) << "found " << found << '\n';
@@ -129,7 +131,7 @@ int scan(const QString &path)
     if (const int32_t code = db.open(path))
         return fail(QStringLiteral("open"), code);
     int found = 0;
-    if (readAll(db, QStringLiteral("SELECT * FROM [people] WHERE [City] = \"OSLO\""), &found))
+    if (readRows(db, QStringLiteral("SELECT * FROM [people] WHERE [City] = \"OSLO\""), 50, &found))
         return 1;
     QTextStream(stdout) << "found " << found << '\n';
     return found > 0 ? 0 : 1;
