@@ -202,7 +202,8 @@ bool CsvImporter::openFile(const QString &path, bool tellEmpty)
         tell(kOpenError, QStringLiteral("Error!"), MsgIcon::Stop);
         return false;
     }
-    m_reader.setLineSource([this](QString &line) { return m_file.readLine(line); });
+    m_reader.setLineSource(CsvValueReader::EndingLineSource(
+        [this](QString &line, QString *ending) { return m_file.readLine(line, ending); }));
     if (!nextRecordLine(m_pendingLine, m_pendingNumber)) {
         if (tellEmpty)
             tell(kEmptyFile, QStringLiteral("Error!"), MsgIcon::Exclamation);
@@ -212,22 +213,19 @@ bool CsvImporter::openFile(const QString &path, bool tellEmpty)
     return true;
 }
 
-// Blanks are trimmed unless the separator is one.
-QString CsvImporter::trimmedLine(const QString &line) const
+// Whether the line holds nothing but blanks (the separator is never a blank).
+bool CsvImporter::isBlankLine(const QString &line) const
 {
-    const auto isBlank = [this](QChar c) {
-        return c != m_options.separator && (c == QLatin1Char(' ') || c == QLatin1Char('\t'));
-    };
-    qsizetype start = 0;
-    qsizetype end = line.size();
-    while (start < end && isBlank(line.at(start)))
-        ++start;
-    while (end > start && isBlank(line.at(end - 1)))
-        --end;
-    return start == 0 && end == line.size() ? line : line.mid(start, end - start);
+    for (const QChar c : line) {
+        if (c == m_options.separator || (c != QLatin1Char(' ') && c != QLatin1Char('\t')))
+            return false;
+    }
+    return true;
 }
 
-// The next line that holds anything; blank lines anywhere are passed over.
+// The next line that holds anything; blank lines anywhere are passed over. The line is
+// kept as read: the value reader skips blanks around values, and a quoted value going
+// on to the next lines keeps its own.
 bool CsvImporter::nextRecordLine(QString &line, int &number)
 {
     if (m_hasPending) {
@@ -236,10 +234,8 @@ bool CsvImporter::nextRecordLine(QString &line, int &number)
         number = m_pendingNumber;
         return true;
     }
-    QString raw;
-    while (m_reader.takeLine(raw)) {
-        line = trimmedLine(raw);
-        if (!line.isEmpty()) {
+    while (m_reader.takeLine(line)) {
+        if (!isBlankLine(line)) {
             number = m_reader.lineNumber();
             return true;
         }

@@ -63,7 +63,7 @@ public:
 private:
     bool openFile(const QString &path, bool tell);
     bool nextRecordLine(QString &line, int &number);
-    QString trimmedLine(const QString &line) const;
+    bool isBlankLine(const QString &line) const;
     bool decideHeader(const QString &question);
     QStringList firstRecordValues();
     static QStringList columnNames(const QStringList &header, bool useHeader);

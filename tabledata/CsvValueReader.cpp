@@ -9,19 +9,36 @@ CsvValueReader::CsvValueReader(QChar separator, QChar quote)
 
 void CsvValueReader::setLineSource(LineSource source)
 {
+    if (!source) {
+        setLineSource(EndingLineSource());
+        return;
+    }
+    setLineSource(EndingLineSource([source = std::move(source)](QString &line, QString *ending) {
+        if (!source(line))
+            return false;
+        *ending = QStringLiteral("\n");
+        return true;
+    }));
+}
+
+void CsvValueReader::setLineSource(EndingLineSource source)
+{
     m_source = std::move(source);
     m_returned.clear();
+    m_ending.clear();
     m_lineNumber = 0;
 }
 
 bool CsvValueReader::takeLine(QString &line)
 {
     if (!m_returned.isEmpty()) {
-        line = m_returned.takeFirst();
+        Line taken = m_returned.takeFirst();
+        line = std::move(taken.text);
+        m_ending = std::move(taken.ending);
         ++m_lineNumber;
         return true;
     }
-    if (!m_source || !m_source(line))
+    if (!m_source || !m_source(line, &m_ending))
         return false;
     ++m_lineNumber;
     return true;
@@ -54,7 +71,14 @@ QString CsvValueReader::next()
 
 QString CsvValueReader::rest() const
 {
-    return m_atEnd ? QString() : m_text.mid(m_pos);
+    return m_atEnd ? QString() : m_text.mid(m_pos, trimmedEnd(m_pos, m_text.size()) - m_pos);
+}
+
+qsizetype CsvValueReader::trimmedEnd(qsizetype from, qsizetype end) const
+{
+    while (end > from && isBlank(m_text.at(end - 1)))
+        --end;
+    return end;
 }
 
 void CsvValueReader::endValue()
@@ -70,9 +94,11 @@ void CsvValueReader::endValue()
 QString CsvValueReader::readPlain()
 {
     qsizetype end = m_text.indexOf(m_separator, m_pos);
+    // Blanks at the end of the record are no part of its last value.
+    const qsizetype valueEnd = end < 0 ? trimmedEnd(m_pos, m_text.size()) : end;
     if (end < 0)
         end = m_text.size();
-    const QString value = m_text.mid(m_pos, end - m_pos);
+    const QString value = m_text.mid(m_pos, valueEnd - m_pos);
     m_pos = end;
     endValue();
     return value;
@@ -82,7 +108,8 @@ QString CsvValueReader::readQuoted()
 {
     const qsizetype start = m_pos;
     const qsizetype ownLength = m_text.size();
-    QStringList borrowed;
+    const QString ownEnding = m_ending;
+    QList<Line> borrowed;
     QString value;
     qsizetype pos = start + 1;
     for (;;) {
@@ -91,8 +118,8 @@ QString CsvValueReader::readQuoted()
             if (borrowed.size() < kMaxSpan && extendLine(borrowed))
                 continue;
             // Never closed: the value is the rest of its own line.
-            giveBack(borrowed);
-            m_text.truncate(ownLength);
+            giveBack(borrowed, ownEnding);
+            m_text.truncate(trimmedEnd(start, ownLength));
             const QString doubled(2, m_quote);
             value = m_text.mid(start + 1).replace(doubled, QString(m_quote));
             m_pos = m_text.size();
@@ -112,29 +139,28 @@ QString CsvValueReader::readQuoted()
     qsizetype end = m_text.indexOf(m_separator, pos);
     if (end < 0)
         end = m_text.size();
-    qsizetype tailEnd = end;
-    while (tailEnd > pos && isBlank(m_text.at(tailEnd - 1)))
-        --tailEnd;
-    value += QStringView(m_text).mid(pos, tailEnd - pos);
+    value += QStringView(m_text).mid(pos, trimmedEnd(pos, end) - pos);
     m_pos = end;
     endValue();
     return value;
 }
 
-bool CsvValueReader::extendLine(QStringList &borrowed)
+bool CsvValueReader::extendLine(QList<Line> &borrowed)
 {
+    const QString ending = m_ending;
     QString line;
     if (!takeLine(line))
         return false;
-    borrowed << line;
-    m_text += QLatin1Char('\n');
+    borrowed.append({line, m_ending});
+    m_text += ending.isEmpty() ? QStringLiteral("\n") : ending;
     m_text += line;
     return true;
 }
 
-void CsvValueReader::giveBack(const QStringList &lines)
+void CsvValueReader::giveBack(const QList<Line> &lines, const QString &ending)
 {
     m_returned = lines + m_returned;
+    m_ending = ending;
     m_lineNumber -= int(lines.size());
 }
 

@@ -278,13 +278,17 @@ TEST_F(CsvImporterTest, RoundTripsRealWorldValues)
     struct Case {
         const char *name;
         QByteArray bytes;
+        QStringList rows;
     };
     QString crlf = text;
     crlf.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    // The line break inside a value is kept as the file has it.
+    QStringList crlfRows = expected;
+    crlfRows[0].replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     const QList<Case> cases = {
-        {"unicode", readBytes(file)},
-        {"utf8 crlf", crlf.toUtf8()},
-        {"utf8 with mark", QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
+        {"unicode", readBytes(file), expected},
+        {"utf8 crlf", crlf.toUtf8(), crlfRows},
+        {"utf8 with mark", QByteArray("\xEF\xBB\xBF") + text.toUtf8(), expected},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -299,7 +303,7 @@ TEST_F(CsvImporterTest, RoundTripsRealWorldValues)
         ASSERT_TRUE(importFile(path(QStringLiteral("again.csv")), options,
                                QStringLiteral("SELECT * FROM [dst]")));
         EXPECT_EQ(m_errors, 0);
-        EXPECT_EQ(rows(QStringLiteral("SELECT * FROM [dst]")), expected);
+        EXPECT_EQ(rows(QStringLiteral("SELECT * FROM [dst]")), c.rows);
     }
 }
 

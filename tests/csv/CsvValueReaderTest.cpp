@@ -1,5 +1,10 @@
 #include "CsvValueReader.h"
 
+#include "CsvTextFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -109,6 +114,42 @@ TEST(CsvValueReaderTest, QuotedValueGoesOnOverFollowingLines)
     const QList<Record> expected = {
         {1, {QStringLiteral("1"), QStringLiteral("first\n\nthird \"line\""), QStringLiteral("x")}},
         {4, {QStringLiteral("2"), QStringLiteral("plain")}}};
+    EXPECT_EQ(records, expected);
+}
+
+// Read from a file, a value over several lines keeps every blank and each line ending as
+// the file has it; blanks after a record's last value are dropped.
+TEST(CsvValueReaderTest, MultiLineValuesKeepBlanksAndLineEndings)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("lines.csv"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("1,\"two  \r\n  lines\"  \r\n"
+              "2,\"old\rmac\nunix\",plain  \r\n"
+              "3,\"stray  \r\n"
+              "4,x\n");
+    out.close();
+    CsvTextFile text;
+    ASSERT_TRUE(text.openForReading(file));
+    CsvValueReader reader;
+    reader.setLineSource(CsvValueReader::EndingLineSource(
+        [&text](QString &line, QString *ending) { return text.readLine(line, ending); }));
+    QList<Record> records;
+    QString line;
+    while (reader.takeLine(line)) {
+        const int number = reader.lineNumber();
+        reader.setLine(line);
+        QStringList values;
+        while (!reader.atEnd())
+            values << reader.next();
+        records << Record{number, values};
+    }
+    const QList<Record> expected = {
+        {1, {QStringLiteral("1"), QStringLiteral("two  \r\n  lines")}},
+        {3, {QStringLiteral("2"), QStringLiteral("old\rmac\nunix"), QStringLiteral("plain")}},
+        {6, {QStringLiteral("3"), QStringLiteral("stray")}},
+        {7, {QStringLiteral("4"), QStringLiteral("x")}}};
     EXPECT_EQ(records, expected);
 }
 
