@@ -144,7 +144,7 @@ QVariant plainNumberValue(int type, const QString &text)
     }
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = in[i].unicode();
-        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E'))
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
             return QVariant();
         buffer[i] = char(c);
     }

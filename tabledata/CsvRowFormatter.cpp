@@ -34,22 +34,12 @@ constexpr qsizetype kMaxCachedDates = 1 << 16;
 
 QString CsvRowFormatter::numberText(double value)
 {
-    if (value > 1e17)
-        return numberToText(value, QLatin1Char('.'));
-    // The same digits as "%.10f", without the cost of printf.
-    char buffer[400];
-    const std::to_chars_result result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 10);
+    // The shortest text that reads back as exactly the same double, whatever the locale.
+    char buffer[64];
+    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
     if (result.ec != std::errc())
         return numberToText(value, QLatin1Char('.'));
-    const char *end = result.ptr;
-    if (std::char_traits<char>::find(buffer, size_t(end - buffer), '.')) {
-        while (end > buffer && end[-1] == '0')
-            --end;
-        if (end > buffer && end[-1] == '.')
-            --end;
-    }
-    return QString::fromLatin1(buffer, end - buffer);
+    return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
 QString CsvRowFormatter::patternText(const QDate &date) const

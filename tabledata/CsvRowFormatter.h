@@ -10,8 +10,8 @@
 class Recordset;
 
 // Writes records as CSV lines: text between quote characters with inner quotes doubled
-// (an empty text as nothing), Boolean values as 1 or 0, numbers with a "." point
-// whatever the locale, other values as their display text. Null values are nothing.
+// (an empty text as nothing), Boolean values as 1 or 0, numbers in their shortest exact
+// form with a "." point whatever the locale, other values as their display text. Null values are nothing.
 class CsvRowFormatter {
 public:
     explicit CsvRowFormatter(QChar separator = QLatin1Char(','), QChar quote = QLatin1Char('"'));
@@ -24,7 +24,8 @@ public:
     QString headerLine(const Recordset &recordset) const;
     // The text between quote characters, inner quotes doubled.
     QString quoted(const QString &text) const;
-    // The program's number text ("%.10f" trimmed, "%.11G" above 1e17) with a "." point.
+    // The shortest text with a "." point that reads back as exactly the value (the grid
+    // shows fewer digits; a file must keep them all).
     static QString numberText(double value);
 
 private:

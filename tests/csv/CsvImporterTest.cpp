@@ -2,6 +2,9 @@
 
 #include "CsvExporter.h"
 #include "CsvFixture.h"
+#include "EngineCursor.h"
+
+#include <limits>
 
 namespace {
 
@@ -305,6 +308,37 @@ TEST_F(CsvImporterTest, RoundTripsRealWorldValues)
         EXPECT_EQ(m_errors, 0);
         EXPECT_EQ(rows(QStringLiteral("SELECT * FROM [dst]")), c.rows);
     }
+}
+
+// Floats come back as the very same doubles, the largest and the smallest included.
+TEST_F(CsvImporterTest, RoundTripKeepsEveryDoubleExactly)
+{
+    run({QStringLiteral("CREATE TABLE [src] ('x' float)"), QStringLiteral("CREATE TABLE [dst] ('x' float)")});
+    const QList<double> values = {3.14159265358979, -4e-11, 0.1 + 0.2, 1e17 + 8, -1e-300,
+                                  std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
+                                  std::numeric_limits<double>::denorm_min(), 123456789.123456789};
+    Recordset src(&m_connection);
+    ASSERT_TRUE(src.openQuietly(QStringLiteral("SELECT * FROM [src]")));
+    for (double v : values) {
+        ASSERT_EQ(src.cursor()->addNew(), EngineError::Ok);
+        ASSERT_EQ(src.cursor()->setValue(0, v), EngineError::Ok);
+        ASSERT_EQ(src.cursor()->update(), EngineError::Ok);
+    }
+    CsvExporter::Options out;
+    out.interactive = false;
+    out.header = CsvExporter::NoHeader;
+    ASSERT_TRUE(CsvExporter(out).run(path(QStringLiteral("floats.csv")), src));
+    CsvImporter::Options in = asking();
+    in.interactive = false;
+    in.showSummary = false;
+    ASSERT_TRUE(importFile(path(QStringLiteral("floats.csv")), in, QStringLiteral("SELECT * FROM [dst]")));
+    EXPECT_EQ(m_errors, 0);
+    Recordset dst(&m_connection);
+    ASSERT_TRUE(dst.openQuietly(QStringLiteral("SELECT * FROM [dst]")));
+    QList<double> back;
+    for (bool more = dst.moveFirst(); more && !dst.isEof(); more = dst.moveNext())
+        back << dst.cursor()->value(0).toDouble();
+    EXPECT_EQ(back, values);
 }
 
 TEST_F(CsvImporterTest, LegacyEightBitFile)

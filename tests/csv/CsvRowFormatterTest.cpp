@@ -8,20 +8,36 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstring>
 #include <limits>
 
 namespace {
 
-TEST(CsvRowFormatterTest, NumbersMatchTheProgramsNumberText)
+// Numbers are written so that reading the text gives the same double back, with a "."
+// point whatever the locale.
+TEST(CsvRowFormatterTest, NumbersReadBackExactly)
 {
     const double values[] = {0.0, -0.0, 1.0, -42.0, 2.5, 0.1 + 0.2, 1.0 / 3.0, -2.0 / 3.0,
-                             0.00000000005, 0.00000000004, 1e-300, 123456789.123456789,
-                             99999999999.99999, 1e17, 1.0000000001e17, 1e18, -1e18,
-                             std::numeric_limits<double>::max(), 4503599627370497.5};
-    for (double v : values)
-        EXPECT_EQ(CsvRowFormatter::numberText(v).toStdString(),
-                  numberToText(v, QLatin1Char('.')).toStdString())
-            << v;
+                             0.00000000005, -4e-11, 1e-300, 123456789.123456789,
+                             99999999999.99999, 1e17, 1.0000000001e17, 1e18, -1e18, 3.14159265358979,
+                             std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
+                             std::numeric_limits<double>::denorm_min(), 4503599627370497.5};
+    for (const char *locale : {"de_DE", "en_US", "fr_FR"}) {
+        LocaleScope scope(locale);
+        for (double v : values) {
+            const QString text = CsvRowFormatter::numberText(v);
+            const QByteArray bytes = text.toLatin1();
+            double back = 1;
+            const auto result = std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), back);
+            EXPECT_EQ(result.ptr, bytes.constData() + bytes.size()) << text.toStdString();
+            EXPECT_EQ(std::memcmp(&back, &v, sizeof v), 0) << text.toStdString();
+            EXPECT_FALSE(text.contains(QLatin1Char(','))) << text.toStdString();
+        }
+    }
+    EXPECT_EQ(CsvRowFormatter::numberText(3.14159265358979), QStringLiteral("3.14159265358979"));
+    EXPECT_EQ(CsvRowFormatter::numberText(-4e-11), QStringLiteral("-4e-11"));
+    EXPECT_EQ(CsvRowFormatter::numberText(12.0), QStringLiteral("12"));
 }
 
 TEST(CsvRowFormatterTest, ValuesByFieldType)
