@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -219,11 +220,43 @@ int32_t EngineDatabase::commitBulk()
 
 void EngineDatabase::rollbackBulk()
 {
-    if (!isOpen() || d->bulkDepth == 0)
+    // A COMMIT that failed (a reader holding the file) leaves its transaction open.
+    if (!isOpen() || (d->bulkDepth == 0 && sqlite3_get_autocommit(d->session->db)))
         return;
     d->bulkDepth = 0;
     d->session->run(QStringLiteral("ROLLBACK"));
     d->session->refresh();
+}
+
+bool EngineDatabase::skipTypeChecks(const QString &table)
+{
+    if (!isOpen())
+        return false;
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(d->session->db, "SELECT sql FROM main.sqlite_master WHERE type = 'table' AND name = ?1 "
+                                       "COLLATE NOCASE", -1, &stmt, nullptr);
+    const QByteArray name = table.toUtf8();
+    sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    QString sql;
+    const bool found = sqlite3_step(stmt) == SQLITE_ROW;
+    if (found)
+        sql = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    if (!found)
+        return false;
+    // The engine's own checks are named dv_...; any other CHECK stays in force.
+    static const QRegularExpression own(QStringLiteral("CONSTRAINT\\s+dv_\\w+\\s+CHECK"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression other(QStringLiteral("\\bCHECK\\b"), QRegularExpression::CaseInsensitiveOption);
+    if (sql.remove(own).contains(other))
+        return false;
+    return d->session->run(QStringLiteral("PRAGMA ignore_check_constraints = 1")) == EngineError::Ok;
+}
+
+void EngineDatabase::restoreTypeChecks()
+{
+    if (isOpen())
+        d->session->run(QStringLiteral("PRAGMA ignore_check_constraints = 0"));
 }
 
 int32_t EngineDatabase::flush()

@@ -34,6 +34,13 @@ public:
     int32_t commitBulk();
     void rollbackBulk();
 
+    // Bulk writes whose every value the caller has converted for its field (a CSV import)
+    // may leave out the table's own type checks, which would only test the values again.
+    // False, and nothing changed, for a table with CHECK constraints of another origin.
+    // restoreTypeChecks() turns them on again.
+    bool skipTypeChecks(const QString &table);
+    void restoreTypeChecks();
+
     // Commit and checkpoint so that everything written so far reaches the file.
     int32_t flush();
 
