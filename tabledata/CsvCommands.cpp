@@ -54,10 +54,14 @@ bool CsvCommands::importIntoResults(CDBConnection *connection, const QString &so
     if (path.isEmpty())
         return false;
     Recordset target(connection);
-    bool done = target.openOrReport(sourceSql);
-    if (done)
-        done = CsvImporter(CsvImporter::Options()).importInto(path, target);
-    if (!done)
+    if (!target.openOrReport(sourceSql)) {
+        failed(kImportFailed);
+        return false;
+    }
+    CsvImporter importer{CsvImporter::Options()};
+    const bool done = importer.importInto(path, target);
+    // A failed commit was told with the number of records kept.
+    if (!done && importer.failure() == 0)
         failed(kImportFailed);
     return done;
 }

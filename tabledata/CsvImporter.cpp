@@ -6,6 +6,7 @@
 #include "EngineError.h"
 #include "FieldTypes.h"
 #include "Recordset.h"
+#include "SqlMerge.h"
 #include "ValueConverter.h"
 #include "WaitWindow.h"
 
@@ -162,6 +163,13 @@ QVariant plainNumberValue(int type, const QString &text)
     return qlonglong(whole);
 }
 
+// Write failures caused by the values of one record; any other failure is the database's.
+bool isValueError(int32_t code)
+{
+    return code == EngineError::TooLong || code == EngineError::TypeConversion
+        || code == EngineError::CannotStore;
+}
+
 bool isNumeric(int type)
 {
     return type == FieldTypes::SmallInteger || type == FieldTypes::Integer
@@ -254,8 +262,7 @@ bool CsvImporter::decideHeader(const QString &question)
 
 bool CsvImporter::importInto(const QString &path, Recordset &target)
 {
-    m_imported = 0;
-    m_errorCount = 0;
+    resetCounts();
     if (!target.isOpen() || !target.cursor()->isUpdatable()) {
         tell(CDBConnection::errorMessage(EngineError::NotUpdatable), QStringLiteral("Error!"),
              MsgIcon::Stop);
@@ -342,8 +349,7 @@ QString CsvImporter::createTable(CDBConnection *connection, const QString &colum
 bool CsvImporter::importNewTable(const QString &path, CDBConnection *connection,
                                  const QString &tableName)
 {
-    m_imported = 0;
-    m_errorCount = 0;
+    resetCounts();
     m_createdTable.clear();
     if (!connection || !connection->isOpen() || !openFile(path, true))
         return false;
@@ -417,6 +423,22 @@ void CsvImporter::showProgress(WaitWindow *wait, QString &shown) const
         wait->setText(shown = text);
 }
 
+// Ends the running transaction. Records count as imported only once their transaction is
+// committed; when the commit fails they are gone, and the import stops.
+bool CsvImporter::commitPending(EngineDatabase *engine)
+{
+    const int32_t code = engine->commitBulk();
+    if (code == EngineError::Ok) {
+        m_imported += m_pending;
+    } else {
+        engine->rollbackBulk();
+        m_lost += m_pending;
+        m_failure = code;
+    }
+    m_pending = 0;
+    return code == EngineError::Ok;
+}
+
 bool CsvImporter::runImport(Recordset &target, bool skipFirst)
 {
     CDBConnection *connection = target.connection();
@@ -427,6 +449,8 @@ bool CsvImporter::runImport(Recordset &target, bool skipFirst)
     if (m_options.interactive)
         wait = DialogService::instance().showWait(QStringLiteral("Please wait..."),
                                                   QStringLiteral("Importing data"));
+    // Every value is converted for its field before it is written.
+    const bool checksSkipped = engine->skipTypeChecks(SqlMerge::fromName(target.source()));
     engine->beginBulk();
 
     QString line;
@@ -436,30 +460,48 @@ bool CsvImporter::runImport(Recordset &target, bool skipFirst)
     int records = 0;
     int badRecords = 0;
     QString shown;
-    while (nextRecordLine(line, number)) {
+    while (m_failure == EngineError::Ok && nextRecordLine(line, number)) {
         if (!importRecord(target, line, number))
             ++badRecords;
         ++records;
+        if (m_failure != EngineError::Ok)
+            break;
         if (wait && records % kProgressStep == 0)
             showProgress(wait.get(), shown);
         if (records % kRecordsPerCommit == 0) {
-            engine->commitBulk();
+            if (!commitPending(engine))
+                break;
             engine->beginBulk();
         }
         if (records == 4 && badRecords == 4 && m_options.interactive) {
-            engine->commitBulk();
+            if (!commitPending(engine))
+                break;
             const MsgAnswer answer = ask(kFourBadLines, QStringLiteral("Continue?"), MsgButtons::YesNo);
             engine->beginBulk();
             if (answer != MsgAnswer::Yes)
                 break;
         }
     }
-    engine->commitBulk();
+    // After a failed write too: what SQLite kept of the transaction is committed.
+    commitPending(engine);
+    if (checksSkipped)
+        engine->restoreTypeChecks();
     connection->flushVolume();
     wait.reset();
     m_file.close();
     finish(connection);
-    return true;
+    return m_lost == 0 && m_failure == EngineError::Ok;
+}
+
+void CsvImporter::resetCounts()
+{
+    m_imported = 0;
+    m_pending = 0;
+    m_lost = 0;
+    m_errorCount = 0;
+    m_failure = EngineError::Ok;
+    m_failedLine = 0;
+    m_batchLine = 0;
 }
 
 QVariant CsvImporter::valueFor(const Recordset &target, int field, const QString &text) const
@@ -517,9 +559,17 @@ bool CsvImporter::importRecord(Recordset &target, const QString &line, int numbe
         cursor->cancelUpdate();
     } else if (const int32_t code = cursor->update(); code != EngineError::Ok) {
         cursor->cancelUpdate();
-        logError(number, m_reader.text(), 0, CDBConnection::errorMessage(code));
+        if (isValueError(code)) {
+            logError(number, m_reader.text(), 0, CDBConnection::errorMessage(code));
+        } else {
+            // The database itself failed (a full disk, a lock): nothing more can be stored.
+            m_failure = code;
+            m_failedLine = number;
+        }
     } else {
-        ++m_imported;
+        if (m_pending == 0)
+            m_batchLine = number;
+        ++m_pending;
     }
     return m_errorCount == errorsBefore;
 }
@@ -544,6 +594,20 @@ void CsvImporter::logError(int line, const QString &readValue, int column,
 void CsvImporter::finish(CDBConnection *connection)
 {
     m_errors.reset();
+    if (m_failure != EngineError::Ok) {
+        // Only what was committed is reported as imported.
+        const int from = m_lost > 0 ? m_batchLine : m_failedLine;
+        const QString text =
+            QStringLiteral("Only %1 records were imported. The database could not save the data from line %2 of "
+                           "the CSV file on, so it was not imported (the disk may be full or the database in use "
+                           "by another program).\n\n%3")
+                .arg(m_imported)
+                .arg(from)
+                .arg(connection->interpretError(m_failure));
+        if (m_options.showSummary)
+            DialogService::instance().messageBox(text, QStringLiteral("Errors in import"), MsgIcon::Stop);
+        return;
+    }
     if (m_errorCount == 0) {
         if (m_options.logErrors)
             connection->execute(kDropErrorTable);

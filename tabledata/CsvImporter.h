@@ -12,6 +12,7 @@
 #include <memory>
 
 class CDBConnection;
+class EngineDatabase;
 class Recordset;
 class WaitWindow;
 
@@ -19,8 +20,10 @@ class WaitWindow;
 // table made for the file with one text column per value of its first line. Each value
 // goes through the field's text-to-value conversion; what cannot be stored is written to
 // the error table DOR_ImportData_ERRORS with its line and field, and the rest of the
-// record is still saved. The work runs in engine transactions committed every few
-// thousand records, so a crash leaves the records committed so far.
+// record is still saved. The work runs in engine transactions committed every 100,000
+// records, so a crash leaves the records committed so far; only committed records are
+// reported as imported, and a failed commit (a full disk, another program holding the
+// database) stops the import and says how many records were kept.
 class CsvImporter {
 public:
     enum HeaderChoice { AskHeader = 0, HasHeader = 1, NoHeader = 2 };
@@ -55,7 +58,12 @@ public:
     bool importNewTable(const QString &path, CDBConnection *connection,
                         const QString &tableName = QString());
 
+    // Records committed to the database.
     int importedCount() const { return m_imported; }
+    // Records that were written but lost when their transaction could not be committed.
+    int lostCount() const { return m_lost; }
+    // The engine's code when the database failed (a full disk, a lock), else 0.
+    int32_t failure() const { return m_failure; }
     int errorCount() const { return m_errorCount; }
     // The table made by importNewTable.
     QString createdTable() const { return m_createdTable; }
@@ -71,6 +79,8 @@ private:
     bool askTableName(QString &name, bool first);
     bool prepareErrorTable(CDBConnection *connection, const QString &targetSource);
     bool runImport(Recordset &target, bool skipFirst);
+    bool commitPending(EngineDatabase *engine);
+    void resetCounts();
     bool importRecord(Recordset &target, const QString &line, int number);
     QVariant valueFor(const Recordset &target, int field, const QString &text) const;
     void logError(int line, const QString &readValue, int column, const QString &description);
@@ -87,6 +97,11 @@ private:
     bool m_hasPending = false;
     std::unique_ptr<Recordset> m_errors;
     int m_imported = 0;
+    int m_pending = 0;   // written in the transaction not yet committed
+    int m_lost = 0;
     int m_errorCount = 0;
+    int32_t m_failure = 0;
+    int m_failedLine = 0;
+    int m_batchLine = 0; // the line of the first record of the running transaction
     QString m_createdTable;
 };

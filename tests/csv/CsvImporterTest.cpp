@@ -3,6 +3,12 @@
 #include "CsvExporter.h"
 #include "CsvFixture.h"
 #include "EngineCursor.h"
+#include "EngineDatabase.h"
+
+#include <sqlite3.h>
+
+#include <csignal>
+#include <sys/resource.h>
 
 #include <limits>
 
@@ -308,6 +314,97 @@ TEST_F(CsvImporterTest, RoundTripsRealWorldValues)
         EXPECT_EQ(m_errors, 0);
         EXPECT_EQ(rows(QStringLiteral("SELECT * FROM [dst]")), c.rows);
     }
+}
+
+// A database that cannot grow (a full disk) fails the commit: the import says how many
+// records were kept, and that number is what the table holds.
+TEST_F(CsvImporterTest, FullDiskReportsOnlyTheCommittedRecords)
+{
+    QByteArray file;
+    for (int i = 0; i < 6000; ++i)
+        file += QByteArray::number(i) + ",\"text " + QByteArray::number(i) + "\",1\n";
+    writeBytes(path(QStringLiteral("many.csv")), file);
+    m_dialogs.answerMessage(MsgAnswer::Ok);
+    bool done = true;
+    {
+        // Files of the process may not grow past 64 KiB while the import runs.
+        struct rlimit old;
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old;
+        small.rlim_cur = 64 * 1024;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        done = importFile(path(QStringLiteral("many.csv")), asking());
+        setrlimit(RLIMIT_FSIZE, &old);
+        signal(SIGXFSZ, previousHandler);
+    }
+    EXPECT_FALSE(done);
+    const int kept = rows(QStringLiteral("SELECT * FROM [t]")).size();
+    EXPECT_EQ(m_imported, kept);
+    EXPECT_LT(kept, 6000);
+    const QStringList messages = m_dialogs.messages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().startsWith(
+        QStringLiteral("Errors in import|Only %1 records were imported. The database could not save the data "
+                       "from line ").arg(kept)))
+        << messages.first().toStdString();
+}
+
+// Another program reading the database keeps the commit from happening: nothing is
+// reported as imported that the table does not hold.
+TEST_F(CsvImporterTest, BusyReaderReportsOnlyTheCommittedRecords)
+{
+    EngineDatabase reader;
+    ASSERT_EQ(reader.open(m_dbPath), EngineError::Ok);
+    ASSERT_EQ(reader.beginBulk(), EngineError::Ok);
+    int32_t code = 0;
+    ASSERT_TRUE(reader.openCursor(QStringLiteral("SELECT * FROM [t]"), &code)); // holds a read lock
+    CsvImporter::Options options = asking();
+    options.logErrors = false;
+    m_dialogs.answerMessage(MsgAnswer::Ok);
+    EXPECT_FALSE(importText("1,a,1\n2,b,0\n3,c,1\n", options));
+    reader.commitBulk();
+    reader.close();
+    EXPECT_EQ(m_imported, 0);
+    EXPECT_TRUE(rows(QStringLiteral("SELECT * FROM [t]")).isEmpty());
+    ASSERT_EQ(m_dialogs.messages().size(), 1);
+    EXPECT_TRUE(m_dialogs.messages().first().startsWith(
+        QStringLiteral("Errors in import|Only 0 records were imported. The database could not save the data from "
+                       "line 1 of the CSV file on")))
+        << m_dialogs.messages().first().toStdString();
+    // Once the reader is gone, the same import works.
+    m_dialogs.answerMessage(MsgAnswer::Ok);
+    EXPECT_TRUE(importText("1,a,1\n2,b,0\n3,c,1\n", options));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM [t]")).size(), 3);
+}
+
+// A table with CHECK constraints of its own (a file made by another program) keeps them
+// during an import.
+TEST_F(CsvImporterTest, ForeignCheckConstraintsStayInForce)
+{
+    const QString file = path(QStringLiteral("plain.cdb"));
+    {
+        EngineDatabase plain;
+        ASSERT_EQ(plain.execute(QStringLiteral("CREATE DATABASE [%1]").arg(file)), EngineError::Ok);
+    }
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE p (n integer CHECK (n > 0), s text)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    CDBConnection connection;
+    ASSERT_TRUE(connection.open(file));
+    Recordset target(&connection);
+    ASSERT_TRUE(target.openQuietly(QStringLiteral("SELECT * FROM [p]")));
+    writeBytes(path(QStringLiteral("p.csv")), "1,a\n-5,b\n2,c\n");
+    CsvImporter::Options options = asking();
+    options.interactive = false;
+    options.showSummary = false;
+    CsvImporter importer(options);
+    EXPECT_TRUE(importer.importInto(path(QStringLiteral("p.csv")), target));
+    EXPECT_EQ(importer.importedCount(), 2);
+    EXPECT_EQ(importer.errorCount(), 1);
+    EXPECT_EQ(RecordsetText::rows(connection, QStringLiteral("SELECT * FROM [p]")),
+              QStringList({QStringLiteral("1|a"), QStringLiteral("2|c")}));
 }
 
 // Floats come back as the very same doubles, the largest and the smallest included.
