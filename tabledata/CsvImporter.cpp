@@ -4,6 +4,7 @@
 #include "EngineCursor.h"
 #include "EngineDatabase.h"
 #include "EngineError.h"
+#include "EngineTypes.h"
 #include "FieldTypes.h"
 #include "Recordset.h"
 #include "SqlMerge.h"
@@ -251,6 +252,20 @@ bool CsvImporter::nextRecordLine(QString &line, int &number)
     return false;
 }
 
+// A UTF-8 file with bytes that are not UTF-8 is read as UTF-8, the bad bytes as U+FFFD;
+// the user hears of them first and may stop.
+bool CsvImporter::acceptInvalidBytes()
+{
+    m_invalidBytes = m_file.invalidBytes();
+    if (m_invalidBytes == 0 || !m_options.interactive)
+        return true;
+    const QString text =
+        QStringLiteral("The CSV file is UTF-8 text, but %1 of its bytes are not valid UTF-8. They will be read "
+                       "as the character \uFFFD.\n\nWould you like to continue importing data from the CSV file?")
+            .arg(m_invalidBytes);
+    return ask(text, QStringLiteral("Invalid characters"), MsgButtons::YesNo) == MsgAnswer::Yes;
+}
+
 bool CsvImporter::decideHeader(const QString &question)
 {
     if (m_options.header != AskHeader)
@@ -268,7 +283,7 @@ bool CsvImporter::importInto(const QString &path, Recordset &target)
              MsgIcon::Stop);
         return false;
     }
-    if (!openFile(path, true))
+    if (!openFile(path, true) || !acceptInvalidBytes())
         return false;
     const bool skipFirst = decideHeader(kHeaderQuestion);
     return runImport(target, skipFirst);
@@ -289,22 +304,42 @@ QStringList CsvImporter::firstRecordValues()
 
 // Field names from the header cells, or Field1..n. A header cell is made usable as a
 // name, since no table name the user could give would cure a bad column name: an empty
-// cell is numbered, characters names cannot hold become "_", and a repeated name gets a
+// cell is numbered, characters names cannot hold (the forbidden ones, control characters,
+// NUL) become "_", a name too long for the engine is cut, and a repeated name gets a
 // number.
 QStringList CsvImporter::columnNames(const QStringList &header, bool useHeader)
 {
     static const QString forbidden = QStringLiteral("`.!'[]\"*?");
+    const auto fit = [](QString name) {
+        while (name.size() > 1 && !EngineTypes::isValidName(name)) {
+            name.chop(1);
+            if (name.size() > 1 && name.back().isHighSurrogate())
+                name.chop(1);
+        }
+        return name;
+    };
     QStringList names;
     for (int i = 0; i < header.size(); ++i) {
         QString name = useHeader ? header.at(i).trimmed() : QString();
-        for (QChar &c : name)
-            if (forbidden.contains(c) || (c.isSpace() && c != QLatin1Char(' ')))
+        for (QChar &c : name) {
+            if (forbidden.contains(c) || c.category() == QChar::Other_Control
+                || (c.isSpace() && c != QLatin1Char(' ')))
                 c = QLatin1Char('_');
+        }
+        if (name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+            name.prepend(QLatin1Char('_')); // SQLite keeps such names for itself
+        name = fit(name.trimmed());
         if (name.isEmpty())
             name = QStringLiteral("Field%1").arg(i + 1);
-        const QString base = name;
-        for (int n = 2; names.contains(name, Qt::CaseInsensitive); ++n)
-            name = base + QString::number(n);
+        QString base = name;
+        for (int n = 2; names.contains(name, Qt::CaseInsensitive); ++n) {
+            const QString number = QString::number(n);
+            name = fit(base + number);
+            if (!name.endsWith(number)) {
+                base = fit(base.left(base.size() - number.size()));
+                name = base + number;
+            }
+        }
         names << name;
     }
     return names;
@@ -327,9 +362,9 @@ bool CsvImporter::askTableName(QString &name, bool first)
 
 // Runs the CREATE TABLE; returns the message for a failure, "" on success.
 QString CsvImporter::createTable(CDBConnection *connection, const QString &columns,
-                                 const QString &name)
+                                 const QString &name, int32_t *result)
 {
-    const int32_t code = connection->execute(QStringLiteral("CREATE TABLE [") + name
+    const int32_t code = *result = connection->execute(QStringLiteral("CREATE TABLE [") + name
                                              + QStringLiteral("] (") + columns
                                              + QStringLiteral(")"));
     switch (code) {
@@ -351,7 +386,7 @@ bool CsvImporter::importNewTable(const QString &path, CDBConnection *connection,
 {
     resetCounts();
     m_createdTable.clear();
-    if (!connection || !connection->isOpen() || !openFile(path, true))
+    if (!connection || !connection->isOpen() || !openFile(path, true) || !acceptInvalidBytes())
         return false;
     const bool names = decideHeader(kNewHeaderQuestion);
     QStringList columns;
@@ -365,11 +400,17 @@ bool CsvImporter::importNewTable(const QString &path, CDBConnection *connection,
             if (!m_options.interactive || !askTableName(name, firstAsk))
                 return false;
         }
-        const QString failure = createTable(connection, columnList, name);
+        int32_t code = EngineError::Ok;
+        const QString failure = createTable(connection, columnList, name, &code);
         if (failure.isEmpty())
             break;
         if (failure == kMemoryError) {
             tell(kMemoryError, QStringLiteral("ERROR!"), MsgIcon::Stop);
+            return false;
+        }
+        if (failure == kBadName && EngineTypes::isValidName(name)) {
+            // The name is fine: asking for another would not help.
+            tell(connection->interpretError(code), QStringLiteral("Error!"), MsgIcon::Stop);
             return false;
         }
         tell(failure, QStringLiteral("Error!"), MsgIcon::Stop);
@@ -500,6 +541,7 @@ void CsvImporter::resetCounts()
     m_lost = 0;
     m_errorCount = 0;
     m_failure = EngineError::Ok;
+    m_invalidBytes = 0;
     m_failedLine = 0;
     m_batchLine = 0;
 }

@@ -65,6 +65,8 @@ public:
     // The engine's code when the database failed (a full disk, a lock), else 0.
     int32_t failure() const { return m_failure; }
     int errorCount() const { return m_errorCount; }
+    // Bytes of a UTF-8 file that were not UTF-8 (read as U+FFFD).
+    qint64 invalidBytes() const { return m_invalidBytes; }
     // The table made by importNewTable.
     QString createdTable() const { return m_createdTable; }
 
@@ -72,10 +74,12 @@ private:
     bool openFile(const QString &path, bool tell);
     bool nextRecordLine(QString &line, int &number);
     bool isBlankLine(const QString &line) const;
+    bool acceptInvalidBytes();
     bool decideHeader(const QString &question);
     QStringList firstRecordValues();
     static QStringList columnNames(const QStringList &header, bool useHeader);
-    QString createTable(CDBConnection *connection, const QString &columns, const QString &name);
+    QString createTable(CDBConnection *connection, const QString &columns, const QString &name,
+                        int32_t *code);
     bool askTableName(QString &name, bool first);
     bool prepareErrorTable(CDBConnection *connection, const QString &targetSource);
     bool runImport(Recordset &target, bool skipFirst);
@@ -101,6 +105,7 @@ private:
     int m_lost = 0;
     int m_errorCount = 0;
     int32_t m_failure = 0;
+    qint64 m_invalidBytes = 0;
     int m_failedLine = 0;
     int m_batchLine = 0; // the line of the first record of the running transaction
     QString m_createdTable;

@@ -438,6 +438,28 @@ TEST_F(CsvImporterTest, RoundTripKeepsEveryDoubleExactly)
     EXPECT_EQ(back, values);
 }
 
+// A UTF-8 file with a damaged byte stays UTF-8: the user is told how many bytes could not
+// be read and may stop before anything is written.
+TEST_F(CsvImporterTest, DamagedUtf8IsReadAsUtf8AfterSayingSo)
+{
+    const QByteArray bytes("1,\"Z\xC3\xBCrich\",1\n2,\"bad\xFF\",0\n3,\"S\xC3\xA3o\",1\n");
+    const QString question = QStringLiteral(
+        "Invalid characters|The CSV file is UTF-8 text, but 1 of its bytes are not valid UTF-8. They will be read "
+        "as the character \uFFFD.\n\nWould you like to continue importing data from the CSV file?");
+    m_dialogs.answerMessage(MsgAnswer::No);
+    EXPECT_FALSE(importText(bytes, asking()));
+    EXPECT_EQ(m_dialogs.messages(), QStringList({question}));
+    EXPECT_TRUE(rows(QStringLiteral("SELECT * FROM [t]")).isEmpty());
+
+    m_dialogs.clear();
+    m_dialogs.answerMessage(MsgAnswer::Yes);
+    m_dialogs.answerMessage(MsgAnswer::Ok);
+    EXPECT_TRUE(importText(bytes, asking()));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM [t]")),
+              QStringList({QStringLiteral("1|Z\u00fcrich|True"), QStringLiteral("2|bad\ufffd|False"),
+                           QStringLiteral("3|S\u00e3o|True")}));
+}
+
 TEST_F(CsvImporterTest, LegacyEightBitFile)
 {
     writeBytes(path(QStringLiteral("latin.csv")), "1,\"caf\xE9\",1\n");
