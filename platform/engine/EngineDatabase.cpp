@@ -1,5 +1,6 @@
 #include "EngineDatabase.h"
 
+#include "ConversionFunction.h"
 #include "EngineError.h"
 #include "EngineSession.h"
 #include "EngineTypes.h"
@@ -106,6 +107,7 @@ int32_t EngineDatabase::open(const QString &path)
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     TextCollation::install(db);
+    ConversionFunction::install(db);
     // Reading the schema fails on a file that only looks like a database.
     int32_t code = session->run(QStringLiteral("SELECT count(*) FROM main.sqlite_master"));
     if (code) {
