@@ -171,6 +171,34 @@ int32_t EngineDatabase::execute(const QString &sql)
     return d->run(st);
 }
 
+EngineDatabase::StatementKind EngineDatabase::statementKind(const QString &sql)
+{
+    static const EngineSchema noSchema;
+    if (isOpen())
+        d->session->refreshIfChanged();
+    SqlTranslator translator(isOpen() ? d->session->schema : noSchema);
+    const SqlStatement st = translator.translate(sql);
+    if (st.code)
+        return StatementKind::Invalid;
+    switch (st.kind) {
+    case SqlStatement::Select:
+        return StatementKind::Query;
+    case SqlStatement::Insert:
+    case SqlStatement::Update:
+    case SqlStatement::Delete:
+        return StatementKind::RecordChange;
+    case SqlStatement::Invalid:
+        return StatementKind::Invalid;
+    default:
+        return StatementKind::StructureChange;
+    }
+}
+
+int EngineDatabase::changedRecords() const
+{
+    return isOpen() ? sqlite3_changes(d->session->db) : 0;
+}
+
 std::unique_ptr<EngineCursor> EngineDatabase::openCursor(const QString &sql, int32_t *code)
 {
     int32_t ignored = 0;

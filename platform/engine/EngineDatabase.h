@@ -26,6 +26,14 @@ public:
     // without an open database. A SELECT runs and its rows are dropped.
     int32_t execute(const QString &sql);
 
+    // What a statement does, found without running it: returns rows (a SELECT), writes
+    // records (INSERT, UPDATE, DELETE) or changes the structure; Invalid when it does not
+    // translate (running it reports why).
+    enum class StatementKind { Invalid, Query, RecordChange, StructureChange };
+    StatementKind statementKind(const QString &sql);
+    // The records inserted, changed or deleted by the last INSERT, UPDATE or DELETE.
+    int changedRecords() const;
+
     // Opens a keyset cursor on a SELECT; nullptr with the code in *code on failure.
     std::unique_ptr<EngineCursor> openCursor(const QString &sql, int32_t *code);
 
