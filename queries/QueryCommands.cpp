@@ -1,6 +1,7 @@
 #include "QueryCommands.h"
 
 #include "CDBConnection.h"
+#include "ChangingStatement.h"
 #include "DialogService.h"
 #include "PasswordGuard.h"
 #include "QueryEditorDialog.h"
@@ -186,7 +187,13 @@ bool QueryCommands::runSql(CDBConnection &connection, Recordset &results, QStrin
     }
     if (variables == 0) {
         results.close();
+        // A statement that writes runs once and is not shown: there are no rows.
+        if (ChangingStatement::isChanging(connection, sql)) {
+            ChangingStatement::run(connection, sql);
+            return false;
+        }
         return results.openOrReport(sql);
     }
-    return assignVariables(connection, results, sql, parent);
+    // The dialog runs a writing statement itself and leaves the recordset closed.
+    return assignVariables(connection, results, sql, parent) && results.isOpen();
 }

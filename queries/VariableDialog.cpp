@@ -1,5 +1,6 @@
 #include "VariableDialog.h"
 
+#include "ChangingStatement.h"
 #include "DialogService.h"
 #include "QuerySource.h"
 #include "QueryWindowMenu.h"
@@ -184,6 +185,14 @@ void VariableDialog::tryAccept()
     m_grid->setCurrentCell(-1, -1); // hands an open cell editor's text in
     const QString sql = QueryVariables::substitute(m_sql, assignments(), false);
     m_results.close();
+    if (ChangingStatement::isChanging(m_connection, sql)) {
+        // Runs once and says what it did; the recordset stays closed.
+        if (ChangingStatement::run(m_connection, sql)) {
+            m_result = sql;
+            accept();
+        }
+        return;
+    }
     if (m_results.openQuietly(sql)) {
         m_result = sql;
         accept();

@@ -3,6 +3,7 @@
 #include "CDBConnection.h"
 #include "CGridCtrl.h"
 #include "CellSearch.h"
+#include "ChangingStatement.h"
 #include "ColumnMath.h"
 #include "ColumnWidths.h"
 #include "CsvCommands.h"
@@ -643,6 +644,13 @@ void ResultsPage::editSqlSource()
             return;
         if (text == m_unfilteredSql)
             return;
+        if (ChangingStatement::isChanging(m_connection, text)) {
+            // Runs once and says what it did; the view shows its rows again, changed.
+            if (!ChangingStatement::run(m_connection, text))
+                continue;
+            load(true);
+            return;
+        }
         if (m_work->openQuietly(text))
             break;
         tell(QStringLiteral("Error in SQL source!"), kError);

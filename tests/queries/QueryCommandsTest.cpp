@@ -154,6 +154,33 @@ TEST(QueryCommands, RunChecksVariablesAndOpensTheResults)
     EXPECT_EQ(results.recordCount(), 1);
 }
 
+// Run Query on a statement that writes: it runs once (with or without variables), says
+// how many records it changed, and leaves nothing to show.
+TEST(QueryCommands, StatementsThatWriteRunOnceAndSayWhatTheyDid)
+{
+    QueriesDatabase db;
+    ScriptedDialogService dialogs;
+    Recordset results(&db.connection());
+    QString sql = QStringLiteral("UPDATE Staff SET Age = Age + 1");
+    dialogs.answerMessage();
+    EXPECT_FALSE(QueryCommands::runSql(db.connection(), results, sql));
+    EXPECT_FALSE(results.isOpen());
+
+    VariableDialog::setRunner([](VariableDialog &dialog) {
+        dialog.setValue(0, QStringLiteral("Ann"));
+        dialog.tryAccept();
+        return dialog.result();
+    });
+    sql = QStringLiteral("DELETE FROM Staff WHERE Name = \"!who!\"");
+    dialogs.answerMessage();
+    EXPECT_FALSE(QueryCommands::runSql(db.connection(), results, sql));
+    VariableDialog::setRunner(nullptr);
+    EXPECT_FALSE(results.isOpen());
+    EXPECT_EQ(dialogs.messages(), (QStringList{"SQL Statement|The statement was run: 2 records affected.",
+                                               "SQL Statement|The statement was run: 1 records affected."}));
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT * FROM Staff")), QStringList{QStringLiteral("Bob|46|Bergen")});
+}
+
 TEST(QuerySource, FindsTheTableAfterFrom)
 {
     QueriesDatabase db;

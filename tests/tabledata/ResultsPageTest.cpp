@@ -341,6 +341,28 @@ TEST_F(ResultsPageTest, ShowEditSqlSource)
     EXPECT_EQ(grid().columnCount(), 2);
 }
 
+// A statement that writes runs once and says what it did; the view shows its rows again
+// and the box is not shown a second time.
+TEST_F(ResultsPageTest, SqlSourceThatChangesDataRunsOnceAndSaysWhatItDid)
+{
+    showPeople();
+    dialogs.answerInput(QStringLiteral("UPDATE [people] SET [Age] = [Age] + 1 WHERE [Age] > 0"));
+    dialogs.answerMessage();
+    page->editSqlSource();
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("SQL Statement|The statement was run: 2 records affected.")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Age] FROM [people]")),
+              (QStringList{QStringLiteral("31"), QString(), QStringLiteral("41")}));
+    EXPECT_EQ(page->currentSql(), QStringLiteral("SELECT * FROM [people]"));
+    EXPECT_EQ(page->recordset().fieldText(1), QStringLiteral("31"));
+
+    dialogs.clear();
+    dialogs.answerInput(QStringLiteral("CREATE TABLE [more] ('x' int)"));
+    dialogs.answerMessage();
+    page->editSqlSource();
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("SQL Statement|The statement was run.")});
+    EXPECT_TRUE(RecordsetText::tableExists(connection(), QStringLiteral("more")));
+}
+
 // ---- filters and sorting ----
 
 TEST_F(ResultsPageTest, FiltersMergeAndUndo)
