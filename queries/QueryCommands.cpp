@@ -99,11 +99,14 @@ bool QueryCommands::newQuery(QString *savedName)
             return false;
         if (save != MsgAnswer::Yes)
             continue;
+        // A name the store refuses (too long for the field) was told why and is asked
+        // again; the SQL text is kept throughout.
         QString name;
-        if (!askNewName(name))
+        bool saved = false;
+        while (!saved && askNewName(name))
+            saved = QueryStore(m_connection).add(name, sql);
+        if (!saved)
             continue;
-        if (!QueryStore(m_connection).add(name, sql))
-            return false;
         if (savedName)
             *savedName = name;
         return true;

@@ -154,6 +154,26 @@ TEST(QueryCommands, RunChecksVariablesAndOpensTheResults)
     EXPECT_EQ(results.recordCount(), 1);
 }
 
+// A name too long for the stored field is refused with the field's message and asked
+// again; the SQL text is saved with the next name.
+TEST(QueryCommands, NameTooLongIsAskedAgainKeepingTheText)
+{
+    QueriesDatabase db;
+    ScriptedDialogService dialogs;
+    ScriptedEditor editor;
+    editor.answers << QStringLiteral("SELECT * FROM Staff WHERE Age > 40");
+    dialogs.answerMessage(MsgAnswer::Yes);
+    dialogs.answerInput(QString(40, QLatin1Char('n')));
+    dialogs.answerMessage();
+    dialogs.answerInput(QStringLiteral("Seniors"));
+    QString name;
+    EXPECT_TRUE(QueryCommands(db.connection()).newQuery(&name));
+    EXPECT_EQ(name, QStringLiteral("Seniors"));
+    EXPECT_EQ(dialogs.messages(), (QStringList{"Save New Query?|Save new query?",
+                                               "Save Field Error!|Value too large for field!"}));
+    EXPECT_EQ(db.queries(), QStringList{"Seniors|SELECT * FROM Staff WHERE Age > 40"});
+}
+
 // Run Query on a statement that writes: it runs once (with or without variables), says
 // how many records it changed, and leaves nothing to show.
 TEST(QueryCommands, StatementsThatWriteRunOnceAndSayWhatTheyDid)
