@@ -425,17 +425,15 @@ void ResultsPage::applyWidths()
     const int visible = visibleWidth();
     const int standard = m_grid->horizontalHeader()->defaultSectionSize();
     ColumnWidths widths(m_connection);
-    QStringList names;
     for (int f = 0; f < fields; ++f) {
         const QString name = m_records->fieldName(f);
-        names << name;
         const int stored = widths.width(m_sourceTable, name);
         int width = int(std::lround((stored > 0 ? stored : standard) * zoom));
         if (fields == 1)
             width = visible;
         m_grid->setColumnWidth(f + 1, qMin(width, visible));
     }
-    widths.removeStale(m_sourceTable, names);
+    widths.removeStale(m_sourceTable);
 }
 
 void ResultsPage::fitSingleColumn()

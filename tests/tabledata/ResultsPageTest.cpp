@@ -125,6 +125,23 @@ TEST_F(ResultsPageTest, WidthsComeFromTheFieldsTable)
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM MSysDORFields")).size(), before);
 }
 
+// A query showing some of a table's fields keeps the stored widths of the others; only
+// widths of fields the table no longer has are removed.
+TEST_F(ResultsPageTest, QueryOnSomeFieldsKeepsTheWidthsOfTheOthers)
+{
+    showPeople();
+    run({QStringLiteral("INSERT INTO MSysDORFields VALUES (\"Name\", \"people\", 1800)"),
+         QStringLiteral("INSERT INTO MSysDORFields VALUES (\"Age\", \"people\", 1500)"),
+         QStringLiteral("INSERT INTO MSysDORFields VALUES (\"Score\", \"people\", 1200)"),
+         QStringLiteral("INSERT INTO MSysDORFields VALUES (\"Gone\", \"people\", 900)")});
+    page->showSql(QStringLiteral("SELECT [Name] FROM [people] WHERE [Age] > 1"), QString());
+    EXPECT_EQ(storedSize(QStringLiteral("people"), QStringLiteral("Age")), QStringLiteral("1500"));
+    EXPECT_EQ(storedSize(QStringLiteral("people"), QStringLiteral("Score")), QStringLiteral("1200"));
+    EXPECT_EQ(storedSize(QStringLiteral("people"), QStringLiteral("Gone")), QString());
+    showPeople();
+    EXPECT_EQ(grid().columnWidth(2), 100);
+}
+
 TEST_F(ResultsPageTest, WidthsLoadedBeforeLayoutFollowTheRealSize)
 {
     // a page filled before it is shown, as the main window does
