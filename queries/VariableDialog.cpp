@@ -97,10 +97,19 @@ void VariableDialog::buildRows()
             valueChanged(false);
     });
     m_filling = false;
+    // Enter in a value cell's editor is OK, as in any other field of a dialog.
+    connect(m_grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint == QAbstractItemDelegate::SubmitModelCache)
+                    QMetaObject::invokeMethod(this, [this] { tryAccept(); }, Qt::QueuedConnection);
+            });
+    // The first value cell has the keyboard: typing fills it.
     if (!m_tokens.isEmpty()) {
         m_grid->setCurrentCell(0, 1);
         if (QWidget *cell = m_grid->cellWidget(0, 1))
             cell->setFocus();
+        else
+            m_grid->setFocus();
     }
 }
 
