@@ -6,6 +6,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <functional>
 
 // A keyset cursor over one SELECT. At open it knows the row count and the key of every
 // row in the query's order; values are read on demand. A SELECT over one table is
@@ -49,4 +50,22 @@ public:
     virtual void cancelUpdate() = 0;
     virtual bool editPending() const = 0;
     virtual int32_t deleteCurrent() = 0;
+
+    // Hands the value of one field in each row of the cursor (rows added through it
+    // included) to visit, in no particular order: for totals and counts over the rows a
+    // view shows. The position is left as it was. False when the values cannot be read.
+    virtual bool forEachValue(int index, const std::function<void(const QVariant &)> &visit)
+    {
+        if (index < 0 || index >= fieldCount() || editPending())
+            return false;
+        const int kept = position();
+        for (int row = 0; row < recordCount(); ++row) {
+            if (!moveTo(row))
+                return false;
+            visit(value(index));
+        }
+        if (kept >= 0 && kept < recordCount())
+            moveTo(kept);
+        return true;
+    }
 };

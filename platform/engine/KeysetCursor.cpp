@@ -534,3 +534,42 @@ int32_t KeysetCursor::deleteCurrent()
     m_onDeleted = true;
     return EngineError::Ok;
 }
+
+// One ordered scan of the table over the range of the keys, matched against the keys in
+// ascending order: as quick as SQLite's own pass over the column.
+bool KeysetCursor::forEachValue(int index, const std::function<void(const QVariant &)> &visit)
+{
+    if (index < 0 || index >= m_fields.size() || !m_session->isOpen())
+        return false;
+    if (m_keys.empty())
+        return true;
+    std::vector<qint64> sortedCopy;
+    const std::vector<qint64> *keys = &m_keys;
+    if (!std::is_sorted(m_keys.begin(), m_keys.end())) {
+        sortedCopy = m_keys;
+        std::sort(sortedCopy.begin(), sortedCopy.end());
+        keys = &sortedCopy;
+    }
+    int32_t code = EngineError::Ok;
+    sqlite3_stmt *stmt = statement(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid")
+                                       .arg(q(m_fields.at(index).name), q(m_table)),
+                                   &code);
+    if (!stmt)
+        return false;
+    sqlite3_bind_int64(stmt, 1, keys->front());
+    sqlite3_bind_int64(stmt, 2, keys->back());
+    const int type = m_fields.at(index).type;
+    size_t next = 0;
+    int rc = SQLITE_ROW;
+    while (next < keys->size() && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const qint64 key = sqlite3_column_int64(stmt, 0);
+        while (next < keys->size() && (*keys)[next] < key)
+            ++next; // a row deleted behind the cursor's back
+        if (next < keys->size() && (*keys)[next] == key) {
+            visit(EngineSession::columnValue(stmt, 1, type));
+            ++next;
+        }
+    }
+    sqlite3_reset(stmt);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}

@@ -48,6 +48,7 @@ public:
     void cancelUpdate() override;
     bool editPending() const override { return m_edit != None; }
     int32_t deleteCurrent() override;
+    bool forEachValue(int index, const std::function<void(const QVariant &)> &visit) override;
 
 private:
     enum Edit { None, Editing, Adding };
