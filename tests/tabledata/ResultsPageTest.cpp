@@ -628,6 +628,33 @@ TEST_F(ResultsPageTest, QuietColumnMath)
     EXPECT_EQ(ColumnMath::average(QStringLiteral("Age"), rs, false), QStringLiteral("35"));
 }
 
+// Column math works on the records the view shows: a record added after a filter (one
+// the filter would leave out) counts, for every command, quiet or not.
+TEST_F(ResultsPageTest, ColumnMathCountsARecordAddedAfterAFilter)
+{
+    Recordset rs(&connection());
+    ASSERT_TRUE(rs.openQuietly(QStringLiteral("SELECT * FROM [people] WHERE [Age] > 35 ORDER BY [Name] DESC")));
+    ASSERT_EQ(rs.recordCount(), 1); // Cy, 40
+    ASSERT_TRUE(rs.addNew());
+    ASSERT_TRUE(rs.setField(0, QStringLiteral("Al"), false));
+    ASSERT_TRUE(rs.setField(1, QStringLiteral("7"), false));
+    ASSERT_TRUE(rs.setField(2, QStringLiteral("False"), false));
+    ASSERT_TRUE(rs.setField(3, QStringLiteral("9.5"), false));
+    ASSERT_TRUE(rs.update());
+    ASSERT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(ColumnMath::sum(QStringLiteral("Age"), rs, false), QStringLiteral("47"));
+    EXPECT_EQ(ColumnMath::average(QStringLiteral("Score"), rs, false), QStringLiteral("9.5"));
+    EXPECT_EQ(ColumnMath::average(QStringLiteral("Member"), rs, false), QStringLiteral("-1"));
+    EXPECT_EQ(ColumnMath::minMax(QStringLiteral("Member"), ColumnMath::Min, rs, false), QStringLiteral("1"));
+    int found = -1;
+    EXPECT_EQ(ColumnMath::minMax(QStringLiteral("Age"), ColumnMath::Min, rs, false, &found), QStringLiteral("7"));
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(ColumnMath::minMax(QStringLiteral("Name"), ColumnMath::Max, rs, false, &found), QStringLiteral("Cy"));
+    EXPECT_EQ(found, 0);
+    // Ann (30) is in the table but not in the view.
+    EXPECT_EQ(ColumnMath::minMax(QStringLiteral("Name"), ColumnMath::Min, rs, false), QStringLiteral("Al"));
+}
+
 // ---- the zoom dialog and the window of its own ----
 
 TEST(CustomZoomDialog, BoxAndSliderAgreeWithinTheirRange)
