@@ -68,4 +68,21 @@ public:
             moveTo(kept);
         return true;
     }
+
+    // The sum and (unless count is null) the count of the non-null values of one field
+    // over the cursor's rows.
+    virtual bool columnTotal(int index, double *sum, qint64 *count)
+    {
+        *sum = 0;
+        qint64 values = 0;
+        const bool read = forEachValue(index, [sum, &values](const QVariant &value) {
+            if (!value.isValid())
+                return;
+            *sum += value.toDouble();
+            ++values;
+        });
+        if (count)
+            *count = values;
+        return read;
+    }
 };

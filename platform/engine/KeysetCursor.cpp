@@ -573,3 +573,47 @@ bool KeysetCursor::forEachValue(int index, const std::function<void(const QVaria
     sqlite3_reset(stmt);
     return rc == SQLITE_ROW || rc == SQLITE_DONE;
 }
+
+// When the keys are every row of the table (a view of a whole table, whatever its order:
+// as many keys as rows, from the first rowid to the last), SQLite adds the column up
+// itself; otherwise the values are visited. The count is skipped when not wanted.
+bool KeysetCursor::columnTotal(int index, double *sum, qint64 *count)
+{
+    *sum = 0;
+    if (count)
+        *count = 0;
+    if (index < 0 || index >= m_fields.size() || !m_session->isOpen())
+        return false;
+    if (m_keys.empty())
+        return true;
+    const auto [low, high] = std::minmax_element(m_keys.begin(), m_keys.end());
+    int32_t code = EngineError::Ok;
+    // Three sub-queries, so that each takes SQLite's shortcut instead of a scan.
+    sqlite3_stmt *rows = statement(QStringLiteral("SELECT (SELECT count(*) FROM %1), (SELECT min(rowid) FROM %1), "
+                                                  "(SELECT max(rowid) FROM %1)")
+                                       .arg(q(m_table)),
+                                   &code);
+    if (!rows)
+        return false;
+    const bool whole = sqlite3_step(rows) == SQLITE_ROW && sqlite3_column_int64(rows, 0) == qint64(m_keys.size())
+        && sqlite3_column_int64(rows, 1) == *low && sqlite3_column_int64(rows, 2) == *high;
+    sqlite3_reset(rows);
+    if (!whole) {
+        qint64 ignored = 0;
+        return EngineCursor::columnTotal(index, sum, count ? count : &ignored);
+    }
+    const QString column = q(m_fields.at(index).name);
+    sqlite3_stmt *stmt = statement(count ? QStringLiteral("SELECT total(%1), count(%1) FROM %2").arg(column, q(m_table))
+                                         : QStringLiteral("SELECT total(%1) FROM %2").arg(column, q(m_table)),
+                                   &code);
+    if (!stmt)
+        return false;
+    const bool read = sqlite3_step(stmt) == SQLITE_ROW;
+    if (read) {
+        *sum = sqlite3_column_double(stmt, 0);
+        if (count)
+            *count = sqlite3_column_int64(stmt, 1);
+    }
+    sqlite3_reset(stmt);
+    return read;
+}

@@ -49,6 +49,7 @@ public:
     bool editPending() const override { return m_edit != None; }
     int32_t deleteCurrent() override;
     bool forEachValue(int index, const std::function<void(const QVariant &)> &visit) override;
+    bool columnTotal(int index, double *sum, qint64 *count) override;
 
 private:
     enum Edit { None, Editing, Adding };
