@@ -56,16 +56,10 @@ int ColumnMath::findField(const QString &field, Recordset &records, bool interac
 bool ColumnMath::total(Recordset &records, int index, double *sum, qint64 *count)
 {
     *sum = 0.0;
-    *count = 0;
+    if (count)
+        *count = 0;
     EngineCursor *cursor = records.cursor();
-    if (!cursor)
-        return false;
-    return cursor->forEachValue(index, [sum, count](const QVariant &value) {
-        if (!value.isValid())
-            return;
-        *sum += value.toDouble();
-        ++*count;
-    });
+    return cursor && cursor->columnTotal(index, sum, count);
 }
 
 QString ColumnMath::sum(const QString &field, Recordset &records, bool interactive)
@@ -81,10 +75,9 @@ QString ColumnMath::sum(const QString &field, Recordset &records, bool interacti
         return kBadType;
     }
     double result = 0.0;
-    qint64 count = 0;
     {
         auto wait = waitFor(interactive, QStringLiteral("Calculating sum"));
-        total(records, index, &result, &count);
+        total(records, index, &result, nullptr);
     }
     if (interactive)
         tell(QString::asprintf("The sum of all records in the '%s' field is %.2f",

@@ -24,7 +24,8 @@ public:
 private:
     static bool isNumeric(int type);
     static int findField(const QString &field, Recordset &records, bool interactive);
-    // sum and count of the non-empty values; false when the values could not be read.
+    // sum and (when count is given) count of the non-empty values; false when the values
+    // could not be read.
     static bool total(Recordset &records, int index, double *sum, qint64 *count);
     static void countBooleans(Recordset &records, int index, int *trues, int *falses);
     static std::vector<qint64> shownKeys(Recordset &records);
