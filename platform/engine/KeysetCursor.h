@@ -50,6 +50,7 @@ public:
     int32_t deleteCurrent() override;
     bool forEachValue(int index, const std::function<void(const QVariant &)> &visit) override;
     bool columnTotal(int index, double *sum, qint64 *count) override;
+    bool forEachRow(const std::function<bool(const EngineRawValue *values)> &visit) override;
 
 private:
     enum Edit { None, Editing, Adding };
