@@ -8,6 +8,7 @@
 #include <QVector>
 
 class Recordset;
+struct EngineRawValue;
 
 // Writes records as CSV lines: text between quote characters with inner quotes doubled
 // (an empty text as nothing), Boolean values as 1 or 0, numbers in their shortest exact
@@ -20,6 +21,9 @@ public:
     QString formatValue(const QVariant &value, int fieldType) const;
     // The current record of the recordset.
     QString formatRecord(Recordset &recordset) const;
+    // One value as SQLite holds it, appended to a line: the same text as formatValue, made
+    // without a QVariant or a QString per value (the quick path of a large export).
+    void appendRaw(QString &line, const EngineRawValue &value, int fieldType) const;
     // The field names joined by the separator, unquoted.
     QString headerLine(const Recordset &recordset) const;
     // The text between quote characters, inner quotes doubled.
@@ -37,8 +41,11 @@ private:
         QChar text;
     };
     QString dateText(const QDateTime &value) const;
+    void appendStoredDate(QString &line, const char *text, int size) const;
+    void appendText(QString &line, const char *utf8, int size, bool quote) const;
     bool learnDatePattern() const;
     QString patternText(const QDate &date) const;
+    void appendPattern(QString &text, int year, int month, int day) const;
 
     QChar m_separator;
     QChar m_quote;

@@ -1,6 +1,7 @@
 #include "CsvTextFile.h"
 
 #include <QFileInfo>
+#include <QSysInfo>
 
 #include <cstring>
 
@@ -363,10 +364,15 @@ bool CsvTextFile::writeLine(const QString &line)
 {
     if (m_failed || !m_encoder)
         return false;
-    const qsizetype old = m_out.size();
-    m_out.resize(old + m_encoder->requiredSpace(line.size()));
-    char *end = m_encoder->appendToBuffer(m_out.data() + old, line);
-    m_out.resize(end - m_out.constData());
+    if (m_codec == kUtf16Name && QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        // The text's own bytes are the file's: no conversion.
+        m_out.append(reinterpret_cast<const char *>(line.utf16()), line.size() * 2);
+    } else {
+        const qsizetype old = m_out.size();
+        m_out.resize(old + m_encoder->requiredSpace(line.size()));
+        char *end = m_encoder->appendToBuffer(m_out.data() + old, line);
+        m_out.resize(end - m_out.constData());
+    }
     m_out += m_lineEnding;
     if (m_out.size() >= kChunkSize)
         return flushOutput();

@@ -2,6 +2,7 @@
 
 #include "CsvFixture.h"
 
+#include "EngineCursor.h"
 #include "FieldTypes.h"
 #include "NumberText.h"
 #include "ValueConverter.h"
@@ -88,3 +89,42 @@ TEST(CsvRowFormatterTest, DatesMatchTheShownDateInEveryLocale)
         }
     }
 }
+
+namespace {
+
+class CsvRawFormatTest : public CsvFixture {};
+
+// The quick path of an export writes what the value path writes, for every type.
+TEST_F(CsvRawFormatTest, RawValuesGiveTheSameLinesAsValues)
+{
+    run({QStringLiteral("CREATE TABLE [all] ('c' varchar(30),'m' text,'i' int,'s' smallint,'f' float,"
+                        "'d' datetime,'b' bit,'v' varbinary(4))"),
+         QStringLiteral("INSERT INTO [all] VALUES (\"say \"\"hi\"\"\", \"caf\u00e9 \"\"\u4e2d\"\"\", -7, 3, 2.5, "
+                        "#03/01/2024 14:05:06#, true, NULL)"),
+         QStringLiteral("INSERT INTO [all] VALUES (\"\", NULL, NULL, NULL, -4e-11, #12/31/1999#, false, NULL)"),
+         QStringLiteral("INSERT INTO [all] VALUES (NULL, \"line\nbreak\", 2147483647, -32768, 1e300, NULL, NULL, NULL)")});
+    for (const char *locale : {"en_US", "de_DE"}) {
+        LocaleScope scope(locale);
+        const CsvRowFormatter formatter;
+        Recordset rs(&m_connection);
+        ASSERT_TRUE(rs.openQuietly(QStringLiteral("SELECT * FROM [all]")));
+        QStringList byValue;
+        for (bool more = rs.moveFirst(); more && !rs.isEof(); more = rs.moveNext())
+            byValue << formatter.formatRecord(rs);
+        QStringList byRaw;
+        ASSERT_TRUE(rs.cursor()->forEachRow([&](const EngineRawValue *values) {
+            QString line;
+            for (int i = 0; i < rs.fieldCount(); ++i) {
+                if (i > 0)
+                    line += QLatin1Char(',');
+                formatter.appendRaw(line, values[i], rs.cursor()->field(i).type);
+            }
+            byRaw << line;
+            return true;
+        }));
+        EXPECT_EQ(byRaw, byValue) << locale;
+        EXPECT_EQ(byRaw.size(), 3);
+    }
+}
+
+} // namespace
