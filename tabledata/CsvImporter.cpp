@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QTime>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -85,7 +86,7 @@ const QString kExtraText = QStringLiteral(
 // the time), as the engine stores dates: the stored text, or "" for anything else.
 // Such dates are the common case of imports, and handing the engine its own form spares
 // the locale-aware parse, which costs a time-zone look-up per value.
-QString isoDateText(const QString &text)
+QString isoDateText(QStringView text)
 {
     const qsizetype size = text.size();
     if (size != 10 && size != 16 && size != 19)
@@ -132,7 +133,7 @@ QString isoDateText(const QString &text)
 // field, the way the field's conversion makes it: whole-number fields round half to even
 // and refuse numbers outside their range. An invalid QVariant for text that is not such
 // a number. The conversion itself asks the system locale first, which is slow per value.
-QVariant plainNumberValue(int type, const QString &text)
+QVariant plainNumberValue(int type, QStringView text)
 {
     // Digits, sign, point and exponent only, parsed without any locale.
     char buffer[64];
@@ -169,12 +170,6 @@ bool isValueError(int32_t code)
 {
     return code == EngineError::TooLong || code == EngineError::TypeConversion
         || code == EngineError::CannotStore;
-}
-
-bool isNumeric(int type)
-{
-    return type == FieldTypes::SmallInteger || type == FieldTypes::Integer
-        || type == FieldTypes::Float;
 }
 
 EngineDatabase *engineOf(const Recordset &recordset)
@@ -546,22 +541,49 @@ void CsvImporter::resetCounts()
     m_batchLine = 0;
 }
 
-QVariant CsvImporter::valueFor(const Recordset &target, int field, const QString &text) const
+// The common forms (ISO dates, numbers with a "." point, 1 and 0 for Booleans, texts that
+// fit) are read from the text in place; anything else goes through the field's
+// conversion. False when the text does not fit the field.
+bool CsvImporter::valueFor(const Recordset &target, int field, QStringView text, QVariant *value) const
 {
     const EngineField &info = target.cursor()->field(field);
-    const ValueConverter &converter = target.connection()->converter();
-    if (info.type == FieldTypes::DateTime) {
-        const QString iso = isoDateText(text.trimmed());
-        if (!iso.isEmpty())
-            return iso;
+    switch (info.type) {
+    case FieldTypes::DateTime:
+        if (const QString iso = isoDateText(text.trimmed()); !iso.isEmpty()) {
+            *value = iso;
+            return true;
+        }
+        break;
+    case FieldTypes::SmallInteger:
+    case FieldTypes::Integer:
+    case FieldTypes::Float:
+        if (!text.isEmpty()) {
+            // Numbers in CSV files carry a "." point, whatever the locale.
+            *value = plainNumberValue(info.type, text.trimmed());
+            if (value->isValid())
+                return !ValueConverter::isInvalid(*value);
+        }
+        break;
+    case FieldTypes::Boolean:
+        if (text.size() == 1 && (text.front() == QLatin1Char('1') || text.front() == QLatin1Char('0'))) {
+            *value = qlonglong(text.front() == QLatin1Char('1') ? -1 : 0);
+            return true;
+        }
+        break;
+    case FieldTypes::Characters:
+    case FieldTypes::Memo:
+        // The field's conversion refuses a text too long or holding a NUL.
+        if ((info.type == FieldTypes::Memo || info.definedSize <= 0 || text.size() <= info.definedSize)
+            && std::find(text.begin(), text.end(), QChar(0)) == text.end()) {
+            *value = text.toString();
+            return true;
+        }
+        break;
+    default:
+        break;
     }
-    if (isNumeric(info.type) && !text.isEmpty()) {
-        // Numbers in CSV files carry a "." point, whatever the locale.
-        const QVariant number = plainNumberValue(info.type, text.trimmed());
-        if (number.isValid())
-            return number;
-    }
-    return converter.toValue(info.type, info.definedSize, text, false);
+    *value = target.connection()->converter().toValue(info.type, info.definedSize, text.toString(), false);
+    return !ValueConverter::isInvalid(*value);
 }
 
 // Adds one record; false when anything on the line could not be stored.
@@ -578,16 +600,16 @@ bool CsvImporter::importRecord(Recordset &target, const QString &line, int numbe
     int given = 0;
     int stored = 0;
     for (; given < fieldCount && !m_reader.atEnd(); ++given) {
-        const QString text = m_reader.next();
-        const QVariant value = valueFor(target, given, text);
-        if (ValueConverter::isInvalid(value)) {
-            logError(number, text, given + 1,
+        const QStringView text = m_reader.nextView(&m_scratch);
+        QVariant value;
+        if (!valueFor(target, given, text, &value)) {
+            logError(number, text.toString(), given + 1,
                      kTypeMismatch + FieldTypes::name(cursor->field(given).type));
             continue;
         }
         const int32_t code = cursor->setValue(given, value);
         if (code != EngineError::Ok) {
-            logError(number, text, given + 1, CDBConnection::errorMessage(code));
+            logError(number, text.toString(), given + 1, CDBConnection::errorMessage(code));
             continue;
         }
         ++stored;

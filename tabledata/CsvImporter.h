@@ -86,7 +86,7 @@ private:
     bool commitPending(EngineDatabase *engine);
     void resetCounts();
     bool importRecord(Recordset &target, const QString &line, int number);
-    QVariant valueFor(const Recordset &target, int field, const QString &text) const;
+    bool valueFor(const Recordset &target, int field, QStringView text, QVariant *value) const;
     void logError(int line, const QString &readValue, int column, const QString &description);
     void showProgress(WaitWindow *wait, QString &shown) const;
     void finish(CDBConnection *connection);
@@ -97,6 +97,7 @@ private:
     CsvTextFile m_file;
     CsvValueReader m_reader;
     QString m_pendingLine;
+    QString m_scratch; // a value the reader had to build
     int m_pendingNumber = 0;
     bool m_hasPending = false;
     std::unique_ptr<Recordset> m_errors;

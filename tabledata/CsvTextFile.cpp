@@ -212,9 +212,12 @@ bool CsvTextFile::fillBuffer()
         return false;
     }
     m_bytesRead += chunk.size();
-    const QString text = m_decoder->decode(chunk);
-    m_charsDecoded += text.size();
-    m_buffer += text;
+    // Decoded straight into the buffer.
+    const qsizetype old = m_buffer.size();
+    m_buffer.resize(old + m_decoder->requiredSpace(chunk.size()));
+    QChar *end = m_decoder->appendToBuffer(m_buffer.data() + old, chunk);
+    m_buffer.truncate(end - m_buffer.constData());
+    m_charsDecoded += m_buffer.size() - old;
     return true;
 }
 

@@ -58,20 +58,56 @@ bool CsvValueReader::isBlank(QChar c) const
 
 QString CsvValueReader::next()
 {
+    QString built;
+    const QStringView value = nextView(&built);
+    return value.data() == built.constData() && !built.isNull() ? built : value.toString();
+}
+
+QStringView CsvValueReader::nextView(QString *scratch)
+{
     if (m_atEnd)
-        return QString();
+        return QStringView();
     while (m_pos < m_text.size() && isBlank(m_text.at(m_pos)))
         ++m_pos;
     if (m_pos >= m_text.size()) {
         m_atEnd = true;
-        return QString();
+        return QStringView();
     }
-    return m_text.at(m_pos) == m_quote ? readQuoted() : readPlain();
+    if (m_text.at(m_pos) != m_quote)
+        return readPlain();
+    // A quoted value closed on its own line, without doubled quotes or text after the
+    // closing quote, is a plain piece of the line.
+    const qsizetype close = find(m_quote, m_pos + 1);
+    if (close > 0 && (close + 1 == m_text.size() || m_text.at(close + 1) != m_quote)) {
+        qsizetype end = find(m_separator, close + 1);
+        if (end < 0)
+            end = m_text.size();
+        if (trimmedEnd(close + 1, end) == close + 1) {
+            const QStringView value = QStringView(m_text).mid(m_pos + 1, close - m_pos - 1);
+            m_pos = end;
+            endValue();
+            return value;
+        }
+    }
+    *scratch = readQuoted();
+    return *scratch;
 }
 
 QString CsvValueReader::rest() const
 {
     return m_atEnd ? QString() : m_text.mid(m_pos, trimmedEnd(m_pos, m_text.size()) - m_pos);
+}
+
+// Values are short: a plain loop beats a library search that prepares for long texts.
+qsizetype CsvValueReader::find(QChar c, qsizetype from) const
+{
+    const char16_t *data = reinterpret_cast<const char16_t *>(m_text.constData());
+    const char16_t wanted = c.unicode();
+    for (qsizetype i = from, size = m_text.size(); i < size; ++i) {
+        if (data[i] == wanted)
+            return i;
+    }
+    return -1;
 }
 
 qsizetype CsvValueReader::trimmedEnd(qsizetype from, qsizetype end) const
@@ -91,14 +127,14 @@ void CsvValueReader::endValue()
     }
 }
 
-QString CsvValueReader::readPlain()
+QStringView CsvValueReader::readPlain()
 {
-    qsizetype end = m_text.indexOf(m_separator, m_pos);
+    qsizetype end = find(m_separator, m_pos);
     // Blanks at the end of the record are no part of its last value.
     const qsizetype valueEnd = end < 0 ? trimmedEnd(m_pos, m_text.size()) : end;
     if (end < 0)
         end = m_text.size();
-    const QString value = m_text.mid(m_pos, valueEnd - m_pos);
+    const QStringView value = QStringView(m_text).mid(m_pos, valueEnd - m_pos);
     m_pos = end;
     endValue();
     return value;
@@ -113,7 +149,7 @@ QString CsvValueReader::readQuoted()
     QString value;
     qsizetype pos = start + 1;
     for (;;) {
-        const qsizetype quote = m_text.indexOf(m_quote, pos);
+        const qsizetype quote = find(m_quote, pos);
         if (quote < 0) {
             if (borrowed.size() < kMaxSpan && extendLine(borrowed))
                 continue;
@@ -136,7 +172,7 @@ QString CsvValueReader::readQuoted()
         break;
     }
     // Text between the closing quote and the separator is kept, less trailing blanks.
-    qsizetype end = m_text.indexOf(m_separator, pos);
+    qsizetype end = find(m_separator, pos);
     if (end < 0)
         end = m_text.size();
     value += QStringView(m_text).mid(pos, trimmedEnd(pos, end) - pos);

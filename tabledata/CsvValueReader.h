@@ -43,6 +43,9 @@ public:
     bool atEnd() const { return m_atEnd; }
     // The next value; "" once atEnd().
     QString next();
+    // The same as a view into the line where it can be (most values), else into *scratch;
+    // valid until the next call.
+    QStringView nextView(QString *scratch);
     // The text not read yet, from the start of the next value.
     QString rest() const;
     // The whole text of the record read so far (with continuation lines).
@@ -60,11 +63,12 @@ private:
 
     bool isBlank(QChar c) const;
     QString readQuoted();
-    QString readPlain();
+    QStringView readPlain();
     void endValue();
     bool extendLine(QList<Line> &borrowed);
     void giveBack(const QList<Line> &lines, const QString &ending);
     qsizetype trimmedEnd(qsizetype from, qsizetype end) const;
+    qsizetype find(QChar c, qsizetype from) const;
 
     QChar m_separator;
     QChar m_quote;
