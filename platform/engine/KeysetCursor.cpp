@@ -328,10 +328,12 @@ int32_t KeysetCursor::addNew()
 bool KeysetCursor::isStoredForm(const EngineField &field, const QVariant &value)
 {
     switch (value.typeId()) {
-    case QMetaType::QString:
+    case QMetaType::QString: {
+        const QString &text = *static_cast<const QString *>(value.constData());
         return field.type == EngineTypes::Text
-            || (field.type == EngineTypes::VarChar
-                && static_cast<const QString *>(value.constData())->size() <= field.definedSize);
+            || (field.type == EngineTypes::VarChar && text.size() <= field.definedSize)
+            || (field.type == EngineTypes::DateTime && EngineTypes::isStoredDate(text));
+    }
     case QMetaType::LongLong: {
         const qlonglong n = *static_cast<const qlonglong *>(value.constData());
         if (field.type == EngineTypes::Bit)
