@@ -587,14 +587,16 @@ bool CsvImporter::valueFor(const Recordset &target, int field, QStringView text,
 }
 
 // Adds one record; false when anything on the line could not be stored.
-bool CsvImporter::importRecord(Recordset &target, const QString &line, int number)
+bool CsvImporter::importRecord(Recordset &target, QString &line, int number)
 {
     EngineCursor *cursor = target.cursor();
     const int fieldCount = target.fieldCount();
     const int errorsBefore = m_errorCount;
-    m_reader.setLine(line);
+    // The reader takes the line and hands back the buffer of the one before, so that the
+    // next line is read without a new allocation.
+    m_reader.swapLine(line);
     if (const int32_t code = cursor->addNew(); code != EngineError::Ok) {
-        logError(number, line, 0, CDBConnection::errorMessage(code));
+        logError(number, m_reader.text(), 0, CDBConnection::errorMessage(code));
         return false;
     }
     int given = 0;

@@ -85,7 +85,7 @@ private:
     bool runImport(Recordset &target, bool skipFirst);
     bool commitPending(EngineDatabase *engine);
     void resetCounts();
-    bool importRecord(Recordset &target, const QString &line, int number);
+    bool importRecord(Recordset &target, QString &line, int number);
     bool valueFor(const Recordset &target, int field, QStringView text, QVariant *value) const;
     void logError(int line, const QString &readValue, int column, const QString &description);
     void showProgress(WaitWindow *wait, QString &shown) const;

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QSysInfo>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -233,6 +234,17 @@ qsizetype CsvTextFile::findLineEnd(qsizetype from) const
     return -1;
 }
 
+// A line's text into a string the caller owns alone keeps that string's memory.
+void CsvTextFile::takeText(QString &line, qsizetype length) const
+{
+    if (!line.isDetached() || line.capacity() < length) {
+        line = m_buffer.mid(m_pos, length);
+        return;
+    }
+    line.resize(length);
+    std::copy_n(m_buffer.constData() + m_pos, length, line.data());
+}
+
 bool CsvTextFile::readLine(QString &line, QString *ending)
 {
     qsizetype scanFrom = m_pos;
@@ -252,7 +264,7 @@ bool CsvTextFile::readLine(QString &line, QString *ending)
                 if (end + 1 < m_buffer.size() && m_buffer.at(end + 1) == QLatin1Char('\n'))
                     length = 2;
             }
-            line = m_buffer.mid(m_pos, end - m_pos);
+            takeText(line, end - m_pos);
             if (ending)
                 *ending = m_buffer.mid(end, length);
             m_charsTaken += end + length - m_pos;

@@ -69,6 +69,7 @@ public:
 private:
     bool fillBuffer();
     qsizetype findLineEnd(qsizetype from) const;
+    void takeText(QString &line, qsizetype length) const;
     bool flushOutput();
     bool prepareAppend();
     void startNewFile();

@@ -44,6 +44,13 @@ bool CsvValueReader::takeLine(QString &line)
     return true;
 }
 
+void CsvValueReader::swapLine(QString &line)
+{
+    m_text.swap(line);
+    m_pos = 0;
+    m_atEnd = false;
+}
+
 void CsvValueReader::setLine(const QString &line)
 {
     m_text = line;

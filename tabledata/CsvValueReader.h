@@ -39,6 +39,9 @@ public:
 
     // Starts reading the values of a line.
     void setLine(const QString &line);
+    // The same, taking the line's text and leaving the previous line's in its place (a
+    // buffer the caller can read the next line into).
+    void swapLine(QString &line);
     // No more values in the line.
     bool atEnd() const { return m_atEnd; }
     // The next value; "" once atEnd().
