@@ -56,6 +56,15 @@ struct EngineDatabase::Impl {
             lastMessage = session->lastMessage;
         return code;
     }
+    // The statement in SQLite's terms, against the current schema.
+    SqlStatement translate(const QString &sql)
+    {
+        static const EngineSchema noSchema;
+        const bool open = session && session->isOpen();
+        if (open)
+            session->refreshIfChanged();
+        return SqlTranslator(open ? session->schema : noSchema).translate(sql);
+    }
     int32_t createDatabase(const QString &path);
     int32_t run(const SqlStatement &st);
     int32_t ddl(const SqlStatement &st);
@@ -156,11 +165,7 @@ QString EngineDatabase::lastMessage() const
 
 int32_t EngineDatabase::execute(const QString &sql)
 {
-    static const EngineSchema noSchema;
-    if (isOpen())
-        d->session->refreshIfChanged();
-    SqlTranslator translator(isOpen() ? d->session->schema : noSchema);
-    const SqlStatement st = translator.translate(sql);
+    const SqlStatement st = d->translate(sql);
     if (st.code)
         return d->fail(st.code, st.message);
     if (st.kind == SqlStatement::CreateDatabase)
@@ -173,11 +178,7 @@ int32_t EngineDatabase::execute(const QString &sql)
 
 EngineDatabase::StatementKind EngineDatabase::statementKind(const QString &sql)
 {
-    static const EngineSchema noSchema;
-    if (isOpen())
-        d->session->refreshIfChanged();
-    SqlTranslator translator(isOpen() ? d->session->schema : noSchema);
-    const SqlStatement st = translator.translate(sql);
+    const SqlStatement st = d->translate(sql);
     if (st.code)
         return StatementKind::Invalid;
     switch (st.kind) {
