@@ -83,10 +83,9 @@ struct Record {
     bool operator==(const Record &o) const { return line == o.line && values == o.values; }
 };
 
-QList<Record> readRecords(const QStringList &lines)
+// Every record the reader's source gives, with the number of its first line.
+QList<Record> readRecords(CsvValueReader &reader)
 {
-    CsvValueReader reader;
-    reader.setLineSource(ListSource(lines));
     QList<Record> records;
     QString line;
     while (reader.takeLine(line)) {
@@ -98,6 +97,13 @@ QList<Record> readRecords(const QStringList &lines)
         records << Record{number, values};
     }
     return records;
+}
+
+QList<Record> readRecords(const QStringList &lines)
+{
+    CsvValueReader reader;
+    reader.setLineSource(ListSource(lines));
+    return readRecords(reader);
 }
 
 void PrintTo(const Record &r, std::ostream *os)
@@ -135,16 +141,7 @@ TEST(CsvValueReaderTest, MultiLineValuesKeepBlanksAndLineEndings)
     CsvValueReader reader;
     reader.setLineSource(CsvValueReader::EndingLineSource(
         [&text](QString &line, QString *ending) { return text.readLine(line, ending); }));
-    QList<Record> records;
-    QString line;
-    while (reader.takeLine(line)) {
-        const int number = reader.lineNumber();
-        reader.setLine(line);
-        QStringList values;
-        while (!reader.atEnd())
-            values << reader.next();
-        records << Record{number, values};
-    }
+    const QList<Record> records = readRecords(reader);
     const QList<Record> expected = {
         {1, {QStringLiteral("1"), QStringLiteral("two  \r\n  lines")}},
         {3, {QStringLiteral("2"), QStringLiteral("old\rmac\nunix"), QStringLiteral("plain")}},

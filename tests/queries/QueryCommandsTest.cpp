@@ -38,6 +38,16 @@ public:
     QStringList opened;
 };
 
+// The variable window answered with one value for its first variable, then OK.
+void answerFirstVariable(const QString &value)
+{
+    VariableDialog::setRunner([value](VariableDialog &dialog) {
+        dialog.setValue(0, value);
+        dialog.tryAccept();
+        return dialog.result();
+    });
+}
+
 TEST(QueryCommands, NewQueryChecksTheNameAndSaves)
 {
     QueriesDatabase db;
@@ -141,11 +151,7 @@ TEST(QueryCommands, RunChecksVariablesAndOpensTheResults)
     EXPECT_EQ(results.recordCount(), 1);
 
     // with variables the assignment window decides
-    VariableDialog::setRunner([](VariableDialog &dialog) {
-        dialog.setValue(0, QStringLiteral("Ann"));
-        dialog.tryAccept();
-        return dialog.result();
-    });
+    answerFirstVariable(QStringLiteral("Ann"));
     sql = QStringLiteral("SELECT * FROM Staff WHERE Name = \"!who!\"");
     EXPECT_TRUE(QueryCommands::runSql(db.connection(), results, sql));
     VariableDialog::setRunner(nullptr);
@@ -186,11 +192,7 @@ TEST(QueryCommands, StatementsThatWriteRunOnceAndSayWhatTheyDid)
     EXPECT_FALSE(QueryCommands::runSql(db.connection(), results, sql));
     EXPECT_FALSE(results.isOpen());
 
-    VariableDialog::setRunner([](VariableDialog &dialog) {
-        dialog.setValue(0, QStringLiteral("Ann"));
-        dialog.tryAccept();
-        return dialog.result();
-    });
+    answerFirstVariable(QStringLiteral("Ann"));
     sql = QStringLiteral("DELETE FROM Staff WHERE Name = \"!who!\"");
     dialogs.answerMessage();
     EXPECT_FALSE(QueryCommands::runSql(db.connection(), results, sql));
