@@ -191,6 +191,9 @@ void VariableDialog::refillFieldChoices()
 
 void VariableDialog::tryAccept()
 {
+    // Enter may reach both the cell editor and the OK button: the query runs once.
+    if (result() == QDialog::Accepted)
+        return;
     m_grid->setCurrentCell(-1, -1); // hands an open cell editor's text in
     const QString sql = QueryVariables::substitute(m_sql, assignments(), false);
     m_results.close();

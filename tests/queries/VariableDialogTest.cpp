@@ -34,6 +34,27 @@ TEST(VariableDialog, TypingIntoTheFirstCellAndEnterRunsTheQuery)
     EXPECT_EQ(results.recordCount(), 1);
 }
 
+// Enter on a statement that writes: it runs once, whatever else the key reaches.
+TEST(VariableDialog, EnterRunsAWritingStatementOnce)
+{
+    QueriesDatabase db;
+    ScriptedDialogService dialogs;
+    dialogs.answerMessage();
+    Recordset results(&db.connection());
+    VariableDialog dialog(db.connection(), results, QStringLiteral("UPDATE Staff SET Age = Age + 1 WHERE Town = \"!City!\""));
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    for (const QChar c : QStringLiteral("Oslo"))
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.isVisible(), false, 2000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT Age FROM Staff WHERE Name = \"Ann\"")), QStringList{QStringLiteral("31")});
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("SQL Statement|The statement was run: 1 records affected.")});
+}
+
 TEST(VariableDialog, ThreeKindsGetTheirCellsAndFieldChoicesFollowTheTable)
 {
     QueriesDatabase db;
