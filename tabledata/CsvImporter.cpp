@@ -466,7 +466,7 @@ bool CsvImporter::runImport(Recordset &target, bool skipFirst)
     return true;
 }
 
-QVariant CsvImporter::valueFor(const Recordset &target, int field, const QString &text) const
+QVariant CsvImporter::valueFor(const Recordset &target, int field, const QString &text)
 {
     const EngineField &info = target.cursor()->field(field);
     const ValueConverter &converter = target.connection()->converter();

@@ -60,6 +60,11 @@ public:
     // The table made by importNewTable.
     QString createdTable() const { return m_createdTable; }
 
+    // The value a CSV text gives a field of the recordset: numbers with a "." point,
+    // Booleans 1/0, ISO dates, else the field's own text conversion (without messages).
+    // ValueConverter::isInvalid() tells a text that does not fit the field.
+    static QVariant valueFor(const Recordset &target, int field, const QString &text);
+
 private:
     bool openFile(const QString &path, bool tell);
     bool nextRecordLine(QString &line, int &number);
@@ -72,7 +77,6 @@ private:
     bool prepareErrorTable(CDBConnection *connection, const QString &targetSource);
     bool runImport(Recordset &target, bool skipFirst);
     bool importRecord(Recordset &target, const QString &line, int number);
-    QVariant valueFor(const Recordset &target, int field, const QString &text) const;
     void logError(int line, const QString &readValue, int column, const QString &description);
     void showProgress(WaitWindow *wait, QString &shown) const;
     void finish(CDBConnection *connection);

@@ -123,7 +123,7 @@ bool CsvTextFile::readLine(QString &line)
         if (feed >= 0 || (!fillBuffer() && m_pos < m_buffer.size())) {
             const qsizetype next = feed >= 0 ? feed + 1 : m_buffer.size();
             qsizetype end = feed >= 0 ? feed : m_buffer.size();
-            if (end > m_pos && m_buffer.at(end - 1) == QLatin1Char('\r'))
+            if (!m_keepCarriageReturns && end > m_pos && m_buffer.at(end - 1) == QLatin1Char('\r'))
                 --end;
             line = m_buffer.mid(m_pos, end - m_pos);
             m_charsTaken += next - m_pos;

@@ -36,6 +36,9 @@ public:
 
     // The next line without its line ending ("\n" or "\r\n"); false at the end.
     bool readLine(QString &line);
+    // Keep the carriage return of a "\r\n" ending on the lines read: files whose values
+    // span lines (quoted texts holding line breaks) then read back exactly.
+    void setKeepCarriageReturns(bool keep) { m_keepCarriageReturns = keep; }
     // Bytes of the file taken by the lines read so far (exact for Unicode files,
     // estimated for 8-bit ones) and the file's size: the progress of a long read.
     qint64 position() const;
@@ -74,6 +77,7 @@ private:
     qint64 m_charsTaken = 0;
     qint64 m_startOffset = 0;
     bool m_atEnd = false;
+    bool m_keepCarriageReturns = false;
 
     // Writing: encoded bytes wait in m_out until a flush.
     std::optional<QStringEncoder> m_encoder;
