@@ -1,9 +1,9 @@
 #include "FormStore.h"
 
+#include "BulkTransaction.h"
 #include "CDBConnection.h"
 #include "DialogService.h"
 #include "EngineCursor.h"
-#include "EngineDatabase.h"
 #include "EngineError.h"
 #include "FormPackedText.h"
 #include "FormRowCodec.h"
@@ -36,30 +36,6 @@ Row readRow(EngineCursor *cursor, const int (&index)[Row::ColumnCount])
             row.setValue(Row::Column(c), cursor->value(index[c]));
     return row;
 }
-
-// A transaction that is rolled back unless committed.
-class BulkScope {
-public:
-    explicit BulkScope(CDBConnection &connection) : m_engine(connection.engine())
-    {
-        m_open = m_engine && m_engine->beginBulk() == EngineError::Ok;
-    }
-    ~BulkScope()
-    {
-        if (m_open)
-            m_engine->rollbackBulk();
-    }
-    bool isOpen() const { return m_open; }
-    int32_t commit()
-    {
-        m_open = false;
-        return m_engine->commitBulk();
-    }
-
-private:
-    EngineDatabase *m_engine = nullptr;
-    bool m_open = false;
-};
 
 } // namespace
 
@@ -255,7 +231,7 @@ bool FormStore::save(const FormDefinition &form, const QString &name)
     m_error.clear();
     if (name.isEmpty())
         return fail(QStringLiteral("A form needs a name"));
-    BulkScope transaction(m_connection);
+    BulkTransaction transaction(m_connection);
     if (!transaction.isOpen())
         return fail(QStringLiteral("No database is open"));
     if (!saveRows(form, name) || !writeListRow(form, name))
@@ -328,7 +304,7 @@ bool FormStore::rename(const QString &oldName, const QString &newName)
     FormDefinition form;
     if (!load(oldName, form))
         return false;
-    BulkScope transaction(m_connection);
+    BulkTransaction transaction(m_connection);
     if (!transaction.isOpen())
         return fail(QStringLiteral("No database is open"));
     // Names are compared without case: a change of case rewrites the same rows.
