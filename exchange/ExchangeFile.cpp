@@ -5,9 +5,11 @@
 
 #include <QSet>
 
-#include <limits>
-
 namespace {
+
+// Texts of event code may run to hundreds of lines; a quote left open by damage must not
+// make every later row look through the rest of a long file.
+constexpr int kMaxValueLines = 10000;
 
 // Characters no text file of ours holds: a file with them is binary, or not decoded
 // as what it claims to be.
@@ -73,7 +75,7 @@ bool ExchangeFile::read(const QString &path, Kind kind)
         ++m_problems; // cut in the middle of a character
 
     CsvValueReader reader;
-    reader.setMaxSpan(std::numeric_limits<int>::max());
+    reader.setMaxSpan(kMaxValueLines);
     reader.setLineSource([&file](QString &line) { return file.readLine(line); });
     QString line;
     while (reader.takeLine(line)) {
