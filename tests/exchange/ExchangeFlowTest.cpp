@@ -39,20 +39,10 @@ void addQuery(FormsDatabase &db, const QString &name, const QString &sql)
     ASSERT_TRUE(rs.update());
 }
 
-// Rows of a form or query table as stored (Booleans as -1/0 would show as texts).
+// Every row of a table, as shown.
 QStringList tableRows(FormsDatabase &db, const QString &table)
 {
-    Recordset rs(&db.connection());
-    QStringList out;
-    if (!rs.openQuietly(QStringLiteral("SELECT * FROM [%1]").arg(table)))
-        return out;
-    for (bool more = rs.moveFirst(); more && !rs.isEof(); more = rs.moveNext()) {
-        QStringList fields;
-        for (int i = 0; i < rs.fieldCount(); ++i)
-            fields << rs.fieldText(i);
-        out << fields.join(QLatin1Char('|'));
-    }
-    return out;
+    return db.rows(QStringLiteral("SELECT * FROM [%1]").arg(table));
 }
 
 class ExchangeFlowTest : public ::testing::Test {
