@@ -544,7 +544,13 @@ void CsvImporter::resetCounts()
 // The common forms (ISO dates, numbers with a "." point, 1 and 0 for Booleans, texts that
 // fit) are read from the text in place; anything else goes through the field's
 // conversion. False when the text does not fit the field.
-bool CsvImporter::valueFor(const Recordset &target, int field, QStringView text, QVariant *value) const
+QVariant CsvImporter::valueFor(const Recordset &target, int field, const QString &text)
+{
+    QVariant value;
+    return convertValue(target, field, text, &value) ? value : QVariant(ValueConverter::kInvalidMarker);
+}
+
+bool CsvImporter::convertValue(const Recordset &target, int field, QStringView text, QVariant *value)
 {
     const EngineField &info = target.cursor()->field(field);
     switch (info.type) {
@@ -604,7 +610,7 @@ bool CsvImporter::importRecord(Recordset &target, QString &line, int number)
     for (; given < fieldCount && !m_reader.atEnd(); ++given) {
         const QStringView text = m_reader.nextView(&m_scratch);
         QVariant value;
-        if (!valueFor(target, given, text, &value)) {
+        if (!convertValue(target, given, text, &value)) {
             logError(number, text.toString(), given + 1,
                      kTypeMismatch + FieldTypes::name(cursor->field(given).type));
             continue;

@@ -70,6 +70,11 @@ public:
     // The table made by importNewTable.
     QString createdTable() const { return m_createdTable; }
 
+    // The value a CSV text gives a field of the recordset: numbers with a "." point,
+    // Booleans 1/0, ISO dates, else the field's own text conversion (without messages).
+    // ValueConverter::isInvalid() tells a text that does not fit the field.
+    static QVariant valueFor(const Recordset &target, int field, const QString &text);
+
 private:
     bool openFile(const QString &path, bool tell);
     bool nextRecordLine(QString &line, int &number);
@@ -86,7 +91,7 @@ private:
     bool commitPending(EngineDatabase *engine);
     void resetCounts();
     bool importRecord(Recordset &target, QString &line, int number);
-    bool valueFor(const Recordset &target, int field, QStringView text, QVariant *value) const;
+    static bool convertValue(const Recordset &target, int field, QStringView text, QVariant *value);
     void logError(int line, const QString &readValue, int column, const QString &description);
     void showProgress(WaitWindow *wait, QString &shown) const;
     void finish(CDBConnection *connection);

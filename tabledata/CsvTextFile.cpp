@@ -224,6 +224,8 @@ bool CsvTextFile::fillBuffer()
 
 qsizetype CsvTextFile::findLineEnd(qsizetype from) const
 {
+    if (m_keepCarriageReturns)
+        return m_buffer.indexOf(QLatin1Char('\n'), from);
     const char16_t *data = reinterpret_cast<const char16_t *>(m_buffer.constData());
     const qsizetype size = m_buffer.size();
     for (qsizetype i = from; i < size; ++i) {

@@ -48,6 +48,9 @@ public:
     // The next line without its ending; a line ends at "\r\n", "\n" or a lone "\r", and
     // *ending receives the ending ("" for a last line without one). False at the end.
     bool readLine(QString &line, QString *ending = nullptr);
+    // Only "\n" ends a line and a carriage return stays in it: files written by the
+    // program itself (the exchange files) whose values hold "\r" or "\r\n" read back exactly.
+    void setKeepCarriageReturns(bool keep) { m_keepCarriageReturns = keep; }
     // Bytes of the file taken by the lines read so far (exact for Unicode files,
     // estimated for 8-bit ones) and the file's size: the progress of a long read.
     qint64 position() const;
@@ -93,6 +96,7 @@ private:
     qint64 m_charsTaken = 0;
     qint64 m_startOffset = 0;
     bool m_atEnd = false;
+    bool m_keepCarriageReturns = false;
 
     // Writing: encoded bytes wait in m_out until a flush.
     std::optional<QStringEncoder> m_encoder;

@@ -158,7 +158,7 @@ QString CsvValueReader::readQuoted()
     for (;;) {
         const qsizetype quote = find(m_quote, pos);
         if (quote < 0) {
-            if (borrowed.size() < kMaxSpan && extendLine(borrowed))
+            if (borrowed.size() < m_maxSpan && extendLine(borrowed))
                 continue;
             // Never closed: the value is the rest of its own line.
             giveBack(borrowed, ownEnding);

@@ -30,6 +30,9 @@ public:
     // Where the lines come from; without a source a record is one line.
     void setLineSource(LineSource source);
     void setLineSource(EndingLineSource source);
+    // How many lines a quoted value may span (kMaxSpan unless set): files of known
+    // layout whose values hold long texts with line breaks allow more.
+    void setMaxSpan(int lines) { m_maxSpan = lines; }
 
     // The next line from the source (lines taken back after a failed look-ahead first);
     // false at the end.
@@ -79,6 +82,7 @@ private:
     QList<Line> m_returned;
     QString m_ending; // of the last line taken
     int m_lineNumber = 0;
+    int m_maxSpan = kMaxSpan;
 
     QString m_text;
     qsizetype m_pos = 0;

@@ -269,6 +269,22 @@ TEST_F(CsvTextFileTest, OpenAndWriteFailuresAreReported)
     }
 }
 
+TEST_F(CsvTextFileTest, CarriageReturnsKeptOnRequest)
+{
+    writeBytes(path("crlf.csv"), QByteArray("\xFF\xFE", 2) + utf16(QStringLiteral("\"a\r\nb\"\nc\r\n\r\n")));
+    CsvTextFile file;
+    ASSERT_TRUE(file.openForReading(path("crlf.csv")));
+    file.setKeepCarriageReturns(true);
+    QStringList lines;
+    QString line;
+    while (file.readLine(line))
+        lines << line;
+    EXPECT_EQ(lines, QStringList({QStringLiteral("\"a\r"), QStringLiteral("b\""), QStringLiteral("c\r"),
+                                  QStringLiteral("\r")}));
+    EXPECT_EQ(readAllLines(path("crlf.csv")),
+              QStringList({QStringLiteral("\"a"), QStringLiteral("b\""), QStringLiteral("c"), QString()}));
+}
+
 TEST_F(CsvTextFileTest, PositionMovesWithTheLinesRead)
 {
     QByteArray bytes;

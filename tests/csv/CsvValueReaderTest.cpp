@@ -99,10 +99,11 @@ QList<Record> readRecords(CsvValueReader &reader)
     return records;
 }
 
-QList<Record> readRecords(const QStringList &lines)
+QList<Record> readRecords(const QStringList &lines, int maxSpan = CsvValueReader::kMaxSpan)
 {
     CsvValueReader reader;
     reader.setLineSource(ListSource(lines));
+    reader.setMaxSpan(maxSpan);
     return readRecords(reader);
 }
 
@@ -171,6 +172,11 @@ TEST(CsvValueReaderTest, LookAheadStopsAfterTheLimit)
     ASSERT_EQ(records.size(), lines.size());
     EXPECT_EQ(records.first(), (Record{1, {QStringLiteral("open")}}));
     EXPECT_EQ(records.at(5), (Record{6, {QStringLiteral("l4")}}));
+
+    // A reader allowed a longer span keeps the value whole.
+    const QList<Record> whole = readRecords(lines, CsvValueReader::kMaxSpan + 20);
+    ASSERT_EQ(whole.size(), 1);
+    EXPECT_EQ(whole.first().values, QStringList{lines.join(QLatin1Char('\n')).mid(1).chopped(1)});
 }
 
 } // namespace
