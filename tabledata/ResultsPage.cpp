@@ -17,6 +17,7 @@
 #include "WaitWindow.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -47,6 +49,21 @@ ResultsPage::CsvHandler &csvHandler()
 }
 
 const QString kError = QStringLiteral("Error!");
+
+// The Zoom menu's entries; percent 0 is Custom.
+const struct {
+    const char *text;
+    int command;
+    int percent;
+} kZoomEntries[] = {{"50%", ResultsPage::CmdZoom50, 50},   {"75%", ResultsPage::CmdZoom75, 75},
+                    {"100%", ResultsPage::CmdZoom100, 100}, {"125%", ResultsPage::CmdZoom125, 125},
+                    {"150%", ResultsPage::CmdZoom150, 150}, {"Custom", ResultsPage::CmdZoomCustom, 0}};
+
+// Limits of a column's width fitted to its contents, at 100%.
+constexpr int kFittedMinimum = 40;
+constexpr int kFittedMaximum = 300;
+// The rows measured when the grid has no height yet to tell how many show.
+constexpr int kMeasuredRows = 30;
 constexpr int kFixedColumnWidth = 18;
 constexpr int kHeaderHeight = 17;
 constexpr int kNameColumnWidth = 87;
@@ -84,7 +101,10 @@ ResultsPage::ResultsPage(CDBConnection &connection, QWidget *parent)
     m_grid = new CGridCtrl(this);
     m_grid->setCellSource([this](int row, int column) { return cell(row, column); });
     m_grid->installEventFilter(this);
+    m_grid->setHeaderClickSorts(true);
     layout->addWidget(m_grid, 1);
+    // Whoever focuses the page means the grid: keys work as soon as a table opens.
+    setFocusProxy(m_grid);
 
     auto *navigator = new QWidget(this);
     buildNavigator(navigator);
@@ -102,6 +122,14 @@ ResultsPage::ResultsPage(CDBConnection &connection, QWidget *parent)
         if (m_mode == SingleRecordView)
             stepRecord(direction);
     });
+    connect(m_grid, &CGridCtrl::clearRequested, this, [this] { runCommand(CmdClear); });
+    connect(m_grid, &CGridCtrl::headerClicked, this, [this](int column) { sortByHeader(column); });
+    QMenu *headerMenu = m_grid->headerMenu();
+    headerMenu->addSeparator();
+    connect(headerMenu->addAction(QStringLiteral("Sort Ascending")), &QAction::triggered, this,
+            [this] { sortField(m_grid->headerMenuColumn() - 1, true); });
+    connect(headerMenu->addAction(QStringLiteral("Sort Descending")), &QAction::triggered, this,
+            [this] { sortField(m_grid->headerMenuColumn() - 1, false); });
     showEmpty();
 }
 
@@ -144,12 +172,12 @@ void ResultsPage::buildMenus()
     addCommand(table, QStringLiteral("Show All Columns"), CmdShowAllColumns);
     QMenu *zoom = table->addMenu(QStringLiteral("Zoom"));
     m_commands.insert(CmdZoomMenu, zoom->menuAction());
-    addCommand(zoom, QStringLiteral("50%"), CmdZoom50);
-    addCommand(zoom, QStringLiteral("75%"), CmdZoom75);
-    addCommand(zoom, QStringLiteral("100%"), CmdZoom100);
-    addCommand(zoom, QStringLiteral("125%"), CmdZoom125);
-    addCommand(zoom, QStringLiteral("150%"), CmdZoom150);
-    addCommand(zoom, QStringLiteral("Custom"), CmdZoomCustom);
+    auto *zoomLevels = new QActionGroup(this);
+    for (const auto &entry : kZoomEntries) {
+        QAction *action = addCommand(zoom, QString::fromLatin1(entry.text), entry.command);
+        action->setCheckable(true);
+        zoomLevels->addAction(action);
+    }
     QMenu *math = table->addMenu(QStringLiteral("Math on Column"));
     addCommand(math, QStringLiteral("Sum"), CmdSum);
     addCommand(math, QStringLiteral("Average"), CmdAverage);
@@ -202,6 +230,15 @@ void ResultsPage::buildNavigator(QWidget *bar)
     button(QStringLiteral(">"), QStringLiteral("Next record"), [this] { moveNext(); });
     button(QStringLiteral(">|"), QStringLiteral("Last record"), [this] { moveLast(); });
     button(QStringLiteral(">*"), QStringLiteral("New record"), [this] { addNewRecord(); });
+    m_filteredMark = new QLabel(QStringLiteral("Filtered"), bar);
+    m_filteredMark->setToolTip(QStringLiteral("The rows shown are filtered or sorted; Filter > Remove Filter shows all"));
+    QFont bold = m_filteredMark->font();
+    bold.setBold(true);
+    m_filteredMark->setFont(bold);
+    m_filteredMark->setStyleSheet(QStringLiteral("QLabel { color: palette(highlighted-text); background: palette(highlight);"
+                                                 " padding: 1px 6px; border-radius: 3px; }"));
+    m_filteredMark->hide();
+    row->addWidget(m_filteredMark);
     row->addStretch(1);
     button(QStringLiteral("Delete"), QStringLiteral("Delete record"), [this] { deleteRecord(); });
 }
@@ -288,6 +325,17 @@ void ResultsPage::updateMenus()
             a->setEnabled(table);
     if (QAction *a = command(CmdShowAllColumns))
         a->setEnabled(table && !m_savedWidths.isEmpty());
+    const int zoom = zoomPercent();
+    bool fixed = false;
+    for (const auto &entry : kZoomEntries) {
+        if (entry.percent == zoom) {
+            command(entry.command)->setChecked(true);
+            fixed = true;
+        }
+    }
+    if (!fixed)
+        command(CmdZoomCustom)->setChecked(true);
+    m_filteredMark->setVisible(m_loaded && isFiltered());
 }
 
 // ---- loading ----
@@ -355,22 +403,21 @@ bool ResultsPage::load(bool reopen)
     if (m_mode == TableView) {
         m_grid->setColumnCount(fields + 1);
         m_grid->setRowCount(count + 2);
-        const int digits = fontMetrics().horizontalAdvance(QString::number(count + 1)) + 8;
-        m_grid->setColumnWidth(0, qMax(kFixedColumnWidth, digits));
-        m_grid->setRowHeight(0, qMax(kHeaderHeight, fontMetrics().height() + 6));
-        m_grid->setRowHeight(1, qMax(kSingleRowHeight, fontMetrics().height() + 4));
-        applyWidths();
+        m_grid->refreshCells();
+        applyZoom();
     } else {
         if (m_currentRecord < 0 || m_currentRecord >= count)
             m_currentRecord = 0;
         m_grid->setColumnCount(2);
         m_grid->setRowCount(fields + 1);
-        m_grid->setColumnWidth(0, kNameColumnWidth);
-        m_grid->setRowHeight(0, kSingleHeaderHeight);
-        m_grid->setRowHeight(1, qMax(kSingleRowHeight, fontMetrics().height() + 4));
+        m_grid->refreshCells();
+        m_grid->setTextScale(1.0);
+        m_grid->setColumnWidth(0, qMax(kNameColumnWidth, nameColumnWidth()));
+        m_grid->setRowHeight(0, qMax(kSingleHeaderHeight, m_grid->textHeaderHeight()));
+        m_grid->setRowHeight(1, qMax(kSingleRowHeight, m_grid->textRowHeight()));
         fitSingleColumn();
     }
-    m_grid->refreshCells();
+    showSortMarks();
     restoreFocus(previous);
     m_loading = false;
     m_last.sql = m_currentSql;
@@ -422,19 +469,70 @@ void ResultsPage::applyWidths()
     const int fields = m_records->fieldCount();
     const double zoom = zoomPercent() / 100.0;
     const int visible = visibleWidth();
-    const int standard = m_grid->horizontalHeader()->defaultSectionSize();
     ColumnWidths widths(m_connection);
     QStringList names;
+    const int measuredRows = m_grid->isVisible() && m_grid->viewport()->height() > 0
+        ? m_grid->viewport()->height() / qMax(1, m_grid->rowHeight(1)) + 1
+        : kMeasuredRows;
     for (int f = 0; f < fields; ++f) {
         const QString name = m_records->fieldName(f);
         names << name;
         const int stored = widths.width(m_sourceTable, name);
-        int width = int(std::lround((stored > 0 ? stored : standard) * zoom));
+        int width = stored > 0 ? int(std::lround(stored * zoom)) : fittedWidth(f + 1, measuredRows, zoom);
         if (fields == 1)
             width = visible;
         m_grid->setColumnWidth(f + 1, qMin(width, visible));
     }
     widths.removeStale(m_sourceTable, names);
+}
+
+int ResultsPage::fittedWidth(int column, int rows, double zoom) const
+{
+    // The text is drawn at the zoom already, so only the limits scale.
+    const int measured = m_grid->contentWidth(column, 1, rows);
+    return qBound(int(kFittedMinimum * zoom), measured, int(kFittedMaximum * zoom));
+}
+
+int ResultsPage::nameColumnWidth() const
+{
+    // Names are drawn bold; half the grid stays for the values.
+    QFont bold = m_grid->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int widest = 0;
+    for (int f = 0; f < m_records->fieldCount(); ++f)
+        widest = qMax(widest, metrics.horizontalAdvance(m_records->fieldName(f)));
+    return qMin(widest + 16, visibleWidth() / 2);
+}
+
+void ResultsPage::applyZoom()
+{
+    // The text, the row heights, the number column and the widths all follow the zoom.
+    m_grid->setTextScale(zoomPercent() / 100.0);
+    const int count = recordCount();
+    const int digits = m_grid->fontMetrics().horizontalAdvance(QString::number(count + 1)) + 10;
+    m_grid->setColumnWidth(0, qMax(kFixedColumnWidth, digits));
+    m_grid->setRowHeight(0, qMax(kHeaderHeight, m_grid->textHeaderHeight()));
+    m_grid->setRowHeight(1, qMax(kSingleRowHeight, m_grid->textRowHeight()));
+    applyWidths();
+}
+
+void ResultsPage::showSortMarks()
+{
+    m_grid->clearSortMarks();
+    if (m_mode != TableView || !m_loaded)
+        return;
+    int rank = 0;
+    QSet<int> marked;
+    for (const SqlMerge::SortKey &key : SqlMerge::orderKeys(m_currentSql)) {
+        ++rank;
+        const int field = m_records->fieldIndex(key.name);
+        // A field named twice sorts by its first key; the later ones change nothing.
+        if (field < 0 || marked.contains(field))
+            continue;
+        marked.insert(field);
+        m_grid->setSortMark(field + 1, key.descending ? -1 : 1, rank);
+    }
 }
 
 void ResultsPage::fitSingleColumn()
@@ -725,19 +823,20 @@ void ResultsPage::cellEdited(int row, int column, const QString &edited)
         m_grid->refreshCell(row, column);
         return;
     }
-    // The grid is still closing its editor: reshape it once that is done.
-    QMetaObject::invokeMethod(this, [this, row, column, before] { recordAdded(row, column, before); },
-                              Qt::QueuedConnection);
+    recordAdded(before);
 }
 
-void ResultsPage::recordAdded(int row, int column, int countBefore)
+void ResultsPage::recordAdded(int countBefore)
 {
     if (recordCount() <= countBefore) {
-        reopenKeepingFocus();
-    } else if (m_mode == TableView) {
-        m_grid->setRowCount(recordCount() + 2);
-        applyWidths();
-        m_grid->setFocusCell(row, column);
+        // The grid is still closing its editor: reload once that is done.
+        QMetaObject::invokeMethod(this, [this] { reopenKeepingFocus(); }, Qt::QueuedConnection);
+        return;
+    }
+    if (m_mode == TableView) {
+        // Rows grow at the end without a reset, so the editor that Tab opened on the
+        // next cell of the new record stays open and its text goes into that record.
+        m_grid->changeRowCount(recordCount() + 2);
     } else {
         m_grid->refreshCells();
     }
@@ -868,11 +967,12 @@ void ResultsPage::setZoom(int percent)
 {
     SettingsKey key(QStringLiteral("TableView"));
     key.writeNumber(QStringLiteral("LastZoom"), qBound(40, percent, 300));
+    key.close();
     if (m_mode == TableView && m_loaded) {
         m_savedWidths.clear();
-        applyWidths();
-        updateMenus();
+        applyZoom();
     }
+    updateMenus();
 }
 
 void ResultsPage::customZoom()
@@ -908,6 +1008,10 @@ void ResultsPage::clipboardCommand(int id)
     const int column = m_grid->focusColumn();
     if (row < 1 || column < 1)
         return;
+    if (id == CmdClear) {
+        clearSelectedCells();
+        return;
+    }
     if (id == CmdCut || id == CmdCopy) {
         const int field = focusedField();
         if (field >= 0)
@@ -915,6 +1019,35 @@ void ResultsPage::clipboardCommand(int id)
     } else if (id == CmdPaste) {
         cellEdited(row, column, QApplication::clipboard()->text());
     }
+}
+
+void ResultsPage::clearSelectedCells()
+{
+    if (m_readOnly || !m_loaded)
+        return;
+    QList<QRect> ranges = m_grid->selectedRanges();
+    if (ranges.isEmpty())
+        ranges << QRect(m_grid->focusColumn(), m_grid->focusRow(), 1, 1);
+    const int focusRow = m_grid->focusRow();
+    const int focusColumn = m_grid->focusColumn();
+    for (const QRect &range : ranges) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            for (int column = range.left(); column <= range.right(); ++column) {
+                const int record = m_mode == TableView ? row - 1 : m_currentRecord;
+                const int field = m_mode == TableView ? column - 1 : row - 1;
+                if (m_mode == SingleRecordView && column != 1)
+                    continue;
+                // A Boolean has no empty value to clear to; new records are not made here.
+                if (!recordExists(record) || field < 0 || field >= m_records->fieldCount()
+                    || isBooleanField(field) || fieldTextAt(record, field).isEmpty())
+                    continue;
+                if (!writeCell(QString(), record, field))
+                    return;
+                m_grid->refreshCell(row, column);
+            }
+        }
+    }
+    m_grid->setFocusCell(focusRow, focusColumn);
 }
 
 // ---- filters ----
@@ -969,12 +1102,32 @@ void ResultsPage::filter(FilterCommand::Kind kind)
 
 void ResultsPage::sort(bool ascending)
 {
-    const int field = focusedField();
-    if (field < 0)
+    sortField(focusedField(), ascending);
+}
+
+void ResultsPage::sortField(int field, bool ascending)
+{
+    if (!m_loaded || field < 0 || field >= m_records->fieldCount())
         return;
+    m_grid->commitEditor();
     const QString clause = QStringLiteral("[%1] ").arg(m_records->fieldName(field))
         + (ascending ? QStringLiteral("ASC") : QStringLiteral("DESC"));
     applySql(SqlMerge::mergeOrderBy(m_currentSql, clause), false);
+}
+
+void ResultsPage::sortByHeader(int column)
+{
+    if (m_mode != TableView)
+        return;
+    // A second click on the column sorted by first turns its order round.
+    const int field = column - 1;
+    sortField(field, m_grid->sortMark(column) <= 0 || !isFirstSortKey(field));
+}
+
+bool ResultsPage::isFirstSortKey(int field) const
+{
+    const QList<SqlMerge::SortKey> keys = SqlMerge::orderKeys(m_currentSql);
+    return !keys.isEmpty() && m_records->fieldIndex(keys.first().name) == field;
 }
 
 void ResultsPage::removeFilter()
@@ -1001,6 +1154,11 @@ void ResultsPage::advancedFilter()
 bool ResultsPage::isFindBarVisible() const
 {
     return !m_findBar->isHidden();
+}
+
+bool ResultsPage::isFilteredMarkShown() const
+{
+    return !m_filteredMark->isHidden();
 }
 
 QString ResultsPage::searchFieldName() const

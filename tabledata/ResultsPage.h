@@ -136,6 +136,10 @@ public:
     // Filter menu.
     void filter(FilterCommand::Kind kind);
     void sort(bool ascending);
+    // Sorts by one field through the same merge as the menu; a header click calls
+    // sortByHeader, which turns the order round on the column sorted by first.
+    void sortField(int field, bool ascending);
+    void sortByHeader(int column);
     void removeFilter();
     void advancedFilter();
 
@@ -147,6 +151,8 @@ public:
     void replaceAll();
     void searchInfo();
     bool isFindBarVisible() const;
+    // The "Filtered" mark beside the navigator.
+    bool isFilteredMarkShown() const;
 
     // Math on Column.
     void columnMath(int command);
@@ -192,7 +198,13 @@ private:
     bool isBooleanField(int field) const;
     QString fieldTextAt(int record, int field) const;
     bool reopenKeepingFocus();
-    void recordAdded(int row, int column, int countBefore);
+    void recordAdded(int countBefore);
+    int fittedWidth(int column, int rows, double zoom) const;
+    int nameColumnWidth() const;
+    void applyZoom();
+    void showSortMarks();
+    bool isFirstSortKey(int field) const;
+    void clearSelectedCells();
     bool applySql(const QString &sql, bool filterMessage, std::unique_ptr<WaitWindow> wait = nullptr);
     void search(bool fromStart);
     QString searchFieldName() const;
@@ -206,6 +218,7 @@ private:
     QWidget *m_findBar = nullptr;
     QLineEdit *m_number = nullptr;
     QLabel *m_count = nullptr;
+    QLabel *m_filteredMark = nullptr;
     QHash<int, QAction *> m_commands;
 
     QString m_currentSql;

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,6 +26,17 @@ class ResultsPageTest : public ResultsFixture {
 protected:
     CGridCtrl &grid() { return *page->grid(); }
     QStringList messages() const { return dialogs.messages(); }
+    // Types into whatever has the keyboard focus, as a user would.
+    static void type(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    }
+    static void press(Qt::Key key)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        settle();
+    }
     // Lets queued work finish: the grid commits an edit, then the page reshapes it.
     static void settle()
     {
@@ -101,18 +113,21 @@ TEST_F(ResultsPageTest, WidthsComeFromTheFieldsTable)
          QStringLiteral("INSERT INTO MSysDORFields VALUES (\"Gone\", \"other\", 900)")});
     page->refresh();
     EXPECT_EQ(grid().columnWidth(1), 120);
-    EXPECT_EQ(grid().columnWidth(3), 100); // no row: the grid's default
+    const int fitted = grid().columnWidth(3); // no row: fitted to its header and values
+    EXPECT_GE(fitted, grid().fontMetrics().horizontalAdvance(QStringLiteral("Member")));
+    EXPECT_LT(fitted, 120);
     EXPECT_LT(grid().columnWidth(2), page->width());
     EXPECT_GT(grid().columnWidth(2), 500);
     EXPECT_EQ(storedSize(QStringLiteral("people"), QStringLiteral("Gone")), QString());
     EXPECT_EQ(storedSize(QStringLiteral("other"), QStringLiteral("Gone")), QStringLiteral("900"));
 
-    // zoom scales the stored width
+    // zoom scales the stored width, and a fitted one with its text
     page->setZoom(150);
     EXPECT_EQ(grid().columnWidth(1), 180);
-    EXPECT_EQ(grid().columnWidth(3), 150);
+    EXPECT_GT(grid().columnWidth(3), fitted * 5 / 4);
     EXPECT_EQ(SettingsKey(QStringLiteral("TableView")).readNumber(QStringLiteral("LastZoom"), 0), 150);
     page->setZoom(100);
+    EXPECT_EQ(grid().columnWidth(3), fitted);
 
     // the user's resize is stored in twips
     emit grid().columnResized(4, 80);
@@ -128,12 +143,40 @@ TEST_F(ResultsPageTest, WidthsComeFromTheFieldsTable)
 TEST_F(ResultsPageTest, WidthsLoadedBeforeLayoutFollowTheRealSize)
 {
     // a page filled before it is shown, as the main window does
+    showPeople();
     ResultsPage hidden(connection());
     hidden.showSql(QStringLiteral("SELECT * FROM [people]"), QStringLiteral("people"));
     hidden.resize(700, 400);
     hidden.show();
     QApplication::processEvents();
-    EXPECT_EQ(hidden.grid()->columnWidth(1), 100);
+    for (int column = 1; column <= 4; ++column)
+        EXPECT_EQ(hidden.grid()->columnWidth(column), grid().columnWidth(column)) << column;
+}
+
+TEST_F(ResultsPageTest, ColumnsOpenFittedToHeaderAndFirstScreen)
+{
+    const QString longText(400, QLatin1Char('w'));
+    run({QStringLiteral("CREATE TABLE [fit] ('A' text,'AVeryLongHeaderForATinyValue' int,'Notes' text,'Later' text)"),
+         QStringLiteral("INSERT INTO [fit] VALUES (\"Wolfgang Amadeus Mozart\", 1, \"%1\", \"x\")").arg(longText)});
+    for (int i = 0; i < 200; ++i)
+        run({QStringLiteral("INSERT INTO [fit] VALUES (\"a\", 2, \"b\", \"x\")")});
+    // far below the first screen: does not widen its column
+    run({QStringLiteral("INSERT INTO [fit] VALUES (\"a\", 2, \"b\", \"%1\")").arg(longText)});
+    page->showSql(QStringLiteral("SELECT * FROM [fit]"), QStringLiteral("fit"));
+    const QFontMetrics metrics(grid().font());
+    QFont bold = grid().font();
+    bold.setBold(true);
+    // a value wider than its header, a header wider than its values
+    EXPECT_GT(grid().columnWidth(1), metrics.horizontalAdvance(QStringLiteral("Wolfgang Amadeus Mozart")));
+    EXPECT_GT(grid().columnWidth(2), QFontMetrics(bold).horizontalAdvance(QStringLiteral("AVeryLongHeaderForATinyValue")));
+    // a very long value is cut to a sensible width, not the whole text
+    EXPECT_LE(grid().columnWidth(3), 300);
+    EXPECT_GT(grid().columnWidth(3), 200);
+    EXPECT_LT(grid().columnWidth(4), 100);
+    // a width the user dragged is kept over the fitted one
+    emit grid().columnResized(2, 60);
+    page->refresh();
+    EXPECT_EQ(grid().columnWidth(2), 60);
 }
 
 TEST_F(ResultsPageTest, OneFieldFillsTheVisibleWidth)
@@ -205,6 +248,93 @@ TEST_F(ResultsPageTest, TypingIntoTheGridWritesThrough)
     const QModelIndex box = grid().model()->index(1, 2); // record 2, Member
     grid().model()->setData(box, Qt::Checked, Qt::CheckStateRole);
     EXPECT_EQ(rows(QStringLiteral("SELECT [Member] FROM [people]")).at(1), QStringLiteral("True"));
+}
+
+// Collects Qt's warnings while it lives.
+class WarningLog {
+public:
+    WarningLog() { s_log = &m_lines; m_previous = qInstallMessageHandler(&WarningLog::handle); }
+    ~WarningLog() { qInstallMessageHandler(m_previous); s_log = nullptr; }
+    QStringList lines() const { return m_lines; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &, const QString &text)
+    {
+        if (s_log && type >= QtWarningMsg && !text.contains(QLatin1String("propagateSizeHints")))
+            *s_log << text;
+    }
+    static inline QStringList *s_log = nullptr;
+    QStringList m_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+TEST_F(ResultsPageTest, TabAndEnterInTheNewRecordRowKeepEveryValue)
+{
+    WarningLog warnings;
+    showPeople();
+    page->setFocus();
+    ASSERT_TRUE(grid().hasFocus());
+    page->addNewRecord();
+    ASSERT_EQ(grid().focusRow(), 4);
+    // type, Tab, type, Tab, Tab, type, Enter: one record with all three values
+    type(QStringLiteral("Dee"));
+    ASSERT_TRUE(grid().isEditing());
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(grid().isEditing()) << "Tab opens the next cell of the same record";
+    EXPECT_EQ(grid().focusRow(), 4);
+    EXPECT_EQ(grid().focusColumn(), 2);
+    type(QStringLiteral("51"));
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab); // past the check box
+    ASSERT_EQ(grid().focusColumn(), 4);
+    type(QStringLiteral("7.5"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM [people]")).last(), QStringLiteral("Dee|51||7.5"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM [people]")).size(), 4);
+    // Enter moved down onto the new "*" row; the focus never left the grid
+    EXPECT_EQ(grid().focusRow(), 5);
+    EXPECT_EQ(grid().itemText(5, 0), QStringLiteral("*"));
+    EXPECT_EQ(grid().itemText(4, 0), QStringLiteral("4"));
+    EXPECT_TRUE(grid().isAncestorOf(QApplication::focusWidget()) || grid().hasFocus());
+    EXPECT_EQ(page->navigatorCount(), QStringLiteral("of 4"));
+    EXPECT_EQ(warnings.lines(), QStringList()) << "no editor may be lost on the way";
+
+    // Enter on a cell that is not being edited moves down too
+    grid().setFocusCell(1, 1);
+    QTest::keyClick(&grid(), Qt::Key_Return);
+    EXPECT_EQ(grid().focusRow(), 2);
+}
+
+TEST_F(ResultsPageTest, DeleteKeyClearsTheSelectedCells)
+{
+    showPeople();
+    page->setFocus();
+    // a block of Name and Age over the first two records
+    grid().setFocusCell(1, 1);
+    QTest::keyClick(&grid(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&grid(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(&grid(), Qt::Key_Delete);
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM [people]")),
+              (QStringList{"||True|1.5", "||False|2.5", "Cy|40|True|"}));
+    EXPECT_FALSE(grid().isEditing());
+    // inside an editor, Delete edits the text instead
+    grid().setFocusCell(3, 1);
+    QTest::keyClick(&grid(), Qt::Key_F2);
+    ASSERT_TRUE(grid().isEditing());
+    QTest::keyClick(grid().editor(), Qt::Key_Home);
+    QTest::keyClick(grid().editor(), Qt::Key_Delete);
+    QTest::keyClick(grid().editor(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Name] FROM [people]")).last(), QStringLiteral("y"));
+    // the menu's Clear does the same as the key
+    grid().setFocusCell(3, 2);
+    page->runCommand(ResultsPage::CmdClear);
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Age] FROM [people]")).last(), QString());
+    // a read-only view clears nothing
+    page->setReadOnly(true);
+    grid().setFocusCell(1, 4);
+    QTest::keyClick(&grid(), Qt::Key_Delete);
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Score] FROM [people]")).first(), QStringLiteral("1.5"));
 }
 
 TEST_F(ResultsPageTest, AnEditorClosedUnchangedWritesNothing)
@@ -431,6 +561,88 @@ TEST_F(ResultsPageTest, SortPutsTheNewestKeyFirst)
     EXPECT_EQ(page->currentSql(), QStringLiteral("SELECT * FROM [people] ORDER BY [Name] ASC, [Age] DESC"));
     EXPECT_EQ(grid().itemText(1, 1), QStringLiteral("Ann Lee"));
     EXPECT_TRUE(page->isFiltered());
+}
+
+TEST_F(ResultsPageTest, HeaderClicksSortAndShowArrowsAndTheFilteredMark)
+{
+    showPeople();
+    EXPECT_FALSE(page->isFilteredMarkShown());
+    QHeaderView *header = grid().horizontalHeader();
+    auto clickHeader = [header](int section, Qt::KeyboardModifiers modifiers = {}) {
+        const int x = header->sectionViewportPosition(section) + header->sectionSize(section) / 2;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers, QPoint(x, header->height() / 2));
+    };
+    clickHeader(1); // Age
+    EXPECT_EQ(page->currentSql(), QStringLiteral("SELECT * FROM [people] ORDER BY [Age] ASC"));
+    EXPECT_EQ(grid().sortMark(2), 1);
+    EXPECT_TRUE(page->isFilteredMarkShown());
+    EXPECT_EQ(grid().selectedColumn(), -1) << "a plain click sorts and selects nothing";
+    clickHeader(1); // again: the other way
+    EXPECT_EQ(page->currentSql(), QStringLiteral("SELECT * FROM [people] ORDER BY [Age] DESC, [Age] ASC"));
+    EXPECT_EQ(grid().sortMark(2), -1);
+    EXPECT_EQ(grid().itemText(1, 1), QStringLiteral("Cy"));
+    clickHeader(0); // Name becomes the first key; Age keeps its arrow
+    EXPECT_EQ(grid().sortMark(1), 1);
+    EXPECT_EQ(grid().sortMark(2), -1);
+    EXPECT_EQ(grid().model()->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(),
+              QStringLiteral("Sorted ascending (sort key 1)"));
+    EXPECT_FALSE(grid().model()->headerData(0, Qt::Horizontal, Qt::DecorationRole).isNull());
+    EXPECT_TRUE(grid().model()->headerData(2, Qt::Horizontal, Qt::DecorationRole).isNull());
+
+    // Ctrl+click and the header's menu select a whole column instead
+    const QString sorted = page->currentSql();
+    clickHeader(3, Qt::ControlModifier);
+    EXPECT_EQ(grid().selectedColumn(), 4);
+    EXPECT_EQ(page->currentSql(), sorted);
+    QMenu *menu = grid().headerMenu();
+    QStringList entries;
+    for (QAction *action : menu->actions())
+        if (!action->isSeparator())
+            entries << action->text();
+    EXPECT_EQ(entries, (QStringList{"Select Column", "Sort Ascending", "Sort Descending"}));
+
+    // the menu's sort is the same command, and Remove Filter takes arrows and mark away
+    grid().setFocusCell(1, 4);
+    page->runCommand(ResultsPage::CmdSortDescending);
+    EXPECT_EQ(grid().sortMark(4), -1);
+    page->removeFilter();
+    EXPECT_FALSE(page->isFilteredMarkShown());
+    for (int column = 1; column <= 4; ++column)
+        EXPECT_EQ(grid().sortMark(column), 0);
+    // a filter shows the mark too
+    grid().setFocusCell(1, 1);
+    dialogs.answerInput(QStringLiteral("Bob"));
+    page->filter(FilterCommand::Equal);
+    EXPECT_TRUE(page->isFilteredMarkShown());
+}
+
+TEST_F(ResultsPageTest, ZoomScalesTextRowsAndWidthsAndMarksTheLevel)
+{
+    showPeople();
+    const double size = grid().font().pointSizeF();
+    const int row = grid().rowHeight(1);
+    const int header = grid().rowHeight(0);
+    EXPECT_TRUE(page->command(ResultsPage::CmdZoom100)->isChecked());
+    page->runCommand(ResultsPage::CmdZoom150);
+    EXPECT_NEAR(grid().font().pointSizeF(), size * 1.5, 0.01);
+    EXPECT_GT(grid().rowHeight(1), row * 5 / 4);
+    EXPECT_GT(grid().rowHeight(0), header * 5 / 4);
+    EXPECT_NEAR(grid().model()->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().pointSizeF(), size * 1.5, 0.01);
+    EXPECT_TRUE(page->command(ResultsPage::CmdZoom150)->isChecked());
+    EXPECT_FALSE(page->command(ResultsPage::CmdZoom100)->isChecked());
+    // a percentage of its own checks Custom
+    page->setZoom(180);
+    EXPECT_TRUE(page->command(ResultsPage::CmdZoomCustom)->isChecked());
+    // the zoom holds across reloads and for a new page
+    page->refresh();
+    EXPECT_NEAR(grid().font().pointSizeF(), size * 1.8, 0.01);
+    ResultsPage other(connection());
+    other.showSql(QStringLiteral("SELECT * FROM [people]"), QStringLiteral("people"));
+    EXPECT_NEAR(other.grid()->font().pointSizeF(), size * 1.8, 0.01);
+    page->setZoom(50);
+    EXPECT_LT(grid().rowHeight(1), row);
+    page->setZoom(100);
+    EXPECT_EQ(grid().rowHeight(1), row);
 }
 
 TEST_F(ResultsPageTest, AdvancedFilterNeedsTheQueryBuilder)
