@@ -904,9 +904,9 @@ void ResultsPage::deleteRecord()
     const int record = focusedRecord();
     if (m_readOnly || !recordExists(record))
         return;
-    if (tell(QStringLiteral("Are you sure you want to delete the current record?"),
-             QStringLiteral("Delete record?"), MsgIcon::Question, MsgButtons::YesNo)
-        != MsgAnswer::Yes)
+    if (!DialogService::instance().confirmDestructive(
+            QStringLiteral("Are you sure you want to delete the current record?"), QStringLiteral("Delete record?"),
+            MsgIcon::Question))
         return;
     if (!m_records->moveTo(record) || !m_records->deleteCurrent()) {
         tell(QStringLiteral("Record could not be deleted!\n\n")

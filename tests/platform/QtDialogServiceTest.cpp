@@ -87,6 +87,19 @@ TEST(QtDialogService, MessageBoxHasTheExactIconButtonsAndDefault)
     }
 }
 
+TEST(QtDialogService, EnterAnswersTheDefaultButtonSoDestructivePromptsKeepTheData)
+{
+    QtDialogService service;
+    onModal<QMessageBox>([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); });
+    EXPECT_FALSE(service.confirmDestructive("Are you sure you want to delete the current record?", "Delete record?"));
+    onModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+    EXPECT_TRUE(service.confirmDestructive("Are you sure you want to delete the current record?", "Delete record?"));
+    // an ordinary question keeps Yes as its default
+    onModal<QMessageBox>([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); });
+    EXPECT_EQ(service.messageBox("Save new query?", "Save New Query?", MsgIcon::None, MsgButtons::YesNo, 0),
+              MsgAnswer::Yes);
+}
+
 TEST(QtDialogService, MessageBoxAnswersTheClickedButtonOrTheEscapeAnswer)
 {
     struct Case { MsgButtons buttons; QMessageBox::StandardButton click; MsgAnswer answer; };

@@ -150,9 +150,10 @@ bool ScriptedDialogService::takeAnswer(Kind kind, const Prompt &prompt, Answer &
 }
 
 MsgAnswer ScriptedDialogService::messageBox(const QString &text, const QString &title,
-                                            MsgIcon icon, MsgButtons buttons, int)
+                                            MsgIcon icon, MsgButtons buttons, int defaultButton)
 {
     Prompt p{Kind::Message, title, text, icon, buttons, {}, {}, {}};
+    p.defaultButton = defaultButton;
     Answer a{Kind::Message};
     if (!takeAnswer(Kind::Message, p, a))
         return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;

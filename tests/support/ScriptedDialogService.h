@@ -25,6 +25,7 @@ public:
         QStringList waitTexts;  // wait windows: every text shown, in order
         QStringList choices = {};                       // input with a choice: the choices
         PasswordMode passwordMode = PasswordMode::Verify; // password windows
+        int defaultButton = 0;                            // message boxes: 0 first, 1 second...
     };
 
     // Installs itself as the service; the previous one comes back on destruction.

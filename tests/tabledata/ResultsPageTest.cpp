@@ -397,6 +397,7 @@ TEST_F(ResultsPageTest, DeleteAndDuplicateRecords)
     page->deleteRecord();
     EXPECT_EQ(dialogs.prompts().last().title, QStringLiteral("Delete record?"));
     EXPECT_EQ(dialogs.prompts().last().text, QStringLiteral("Are you sure you want to delete the current record?"));
+    EXPECT_EQ(dialogs.prompts().last().defaultButton, 1) << "No is the default";
     EXPECT_EQ(rows(QStringLiteral("SELECT [Name] FROM [people]")), (QStringList{"Ann Lee", "Cy"}));
     EXPECT_EQ(grid().rowCount(), 4);
     EXPECT_EQ(grid().focusRow(), 2);
