@@ -305,10 +305,9 @@ void ListPage::deleteSelected()
     if (name.isEmpty() || !m_host.connection)
         return;
     const QString kind = m_mode == Mode::Queries ? QStringLiteral("query") : QStringLiteral("form");
-    const MsgAnswer sure = DialogService::instance().messageBox(
-        QStringLiteral("Are you sure you would like to delete the %1 '%2'?").arg(kind, name),
-        QStringLiteral("Delete?"), MsgIcon::None, MsgButtons::YesNo);
-    if (sure != MsgAnswer::Yes)
+    if (!DialogService::instance().confirmDestructive(
+            QStringLiteral("Are you sure you would like to delete the %1 '%2'?").arg(kind, name),
+            QStringLiteral("Delete?")))
         return;
     const int row = m_list->indexOfTopLevelItem(m_list->currentItem());
     const bool deleted = m_mode == Mode::Queries ? deleteQuery(name) : deleteForm(name);

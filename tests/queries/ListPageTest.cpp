@@ -132,6 +132,7 @@ TEST(ListPage, NewEditRenameAndDeleteQueries)
     EXPECT_EQ(dialogs.prompts().last().text, QStringLiteral("Are you sure you would like to delete the query 'Names'?"));
     EXPECT_EQ(dialogs.prompts().last().title, QStringLiteral("Delete?"));
     EXPECT_EQ(dialogs.prompts().last().buttons, MsgButtons::YesNo);
+    EXPECT_EQ(dialogs.prompts().last().defaultButton, 1) << "No is the default";
     EXPECT_TRUE(page.names().isEmpty());
     EXPECT_TRUE(db.queries().isEmpty());
     EXPECT_EQ(page.list()->topLevelItem(0)->text(0), QStringLiteral("No Queries"));
