@@ -111,6 +111,7 @@ TEST_F(DbasePageTest, OpenShowsTablesWithoutSystemTablesAndRemembersPath)
     EXPECT_EQ(p.tableNames(), QStringList({"Contacts", "msy"}));
     EXPECT_EQ(p.pathField()->text(), path);
     EXPECT_EQ(m_window->databasePath(), path);
+    EXPECT_EQ(m_window->windowTitle(), "shop.cdb - Dorvane");
     EXPECT_TRUE(commandsEnabled());
     EXPECT_EQ(setting("Recent/1").toString(), path);
     EXPECT_EQ(p.command(DbasePage::CmdRecentFirst)->text(), RecentList::shortenPath(path));
@@ -127,6 +128,7 @@ TEST_F(DbasePageTest, OpenShowsTablesWithoutSystemTablesAndRemembersPath)
     EXPECT_TRUE(p.tableNames().isEmpty());
     EXPECT_FALSE(commandsEnabled());
     EXPECT_TRUE(m_window->databasePath().isEmpty());
+    EXPECT_EQ(m_window->windowTitle(), "Dorvane");
 }
 
 TEST_F(DbasePageTest, FileThatIsNotADatabaseCannotBeLoaded)
