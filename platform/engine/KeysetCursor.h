@@ -61,6 +61,7 @@ private:
     void loadEach(int start, int end);
     const QVariant *row(int index);
     void dropPage();
+    void reloadRow(int index);
     sqlite3_stmt *statement(const QString &sql, int32_t *code);
     QString writeSql(const std::vector<int> &dirty) const;
     static bool isStoredForm(const EngineField &field, const QVariant &value);
