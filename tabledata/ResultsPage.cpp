@@ -9,9 +9,11 @@
 #include "CustomZoomDialog.h"
 #include "DialogService.h"
 #include "EngineCursor.h"
+#include "EngineDatabase.h"
 #include "FieldTypes.h"
 #include "FindReplaceDialog.h"
 #include "Recordset.h"
+#include "ValueConverter.h"
 #include "SettingsKey.h"
 #include "SqlMerge.h"
 #include "WaitWindow.h"
@@ -64,6 +66,10 @@ constexpr int kFittedMinimum = 40;
 constexpr int kFittedMaximum = 300;
 // The rows measured when the grid has no height yet to tell how many show.
 constexpr int kMeasuredRows = 30;
+// Find and Replace All tell their progress (and take a Cancel) after this many records
+// searched, and Replace All after this many cells replaced.
+constexpr int kSearchBlock = 20000;
+constexpr int kReplaceProgressCells = 500;
 constexpr int kFixedColumnWidth = 18;
 constexpr int kHeaderHeight = 17;
 constexpr int kNameColumnWidth = 87;
@@ -1211,6 +1217,90 @@ void ResultsPage::findNext()
     search(false);
 }
 
+QVector<bool> ResultsPage::hiddenFields() const
+{
+    QVector<bool> hidden;
+    for (int f = 0; f < m_records->fieldCount(); ++f)
+        hidden << (m_grid->columnWidth(f + 1) == 0);
+    return hidden;
+}
+
+QString ResultsPage::typeAlphabet(int type) const
+{
+    // Every character a value of the type can show, found by showing samples through the
+    // same conversion as the cells: digits and signs, the locale's separators, month and
+    // day names, the morning and afternoon words, the Boolean words.
+    const ValueConverter &converter = m_connection.converter();
+    QString alphabet = QStringLiteral("0123456789");
+    switch (type) {
+    case FieldTypes::SmallInteger:
+    case FieldTypes::Integer:
+        alphabet += converter.displayText(QVariant(qlonglong(-1)), type);
+        break;
+    case FieldTypes::Float:
+        for (double sample : {-1234567.125, 1.5e20, -2.5e-30, 0.1})
+            alphabet += converter.displayText(QVariant(sample), type);
+        break;
+    case FieldTypes::DateTime:
+        for (int month = 1; month <= 12; ++month)
+            for (int hour : {3, 15})
+                alphabet += converter.displayText(
+                    QVariant(QDateTime(QDate(2023, month, month % 7 + 1), QTime(hour, 4, 5), Qt::UTC)), type);
+        break;
+    case FieldTypes::Boolean:
+        alphabet = m_connection.trueText() + m_connection.falseText();
+        break;
+    case FieldTypes::Binary:
+    case FieldTypes::LongBinary:
+        alphabet.clear(); // shown as no text
+        break;
+    default:
+        return QString(); // text of any kind: read every cell
+    }
+    return alphabet;
+}
+
+QVector<bool> ResultsPage::searchSkips() const
+{
+    // Hidden columns are not searched, and neither are fields whose type can never show
+    // the text: a search for a word then reads only the text fields.
+    QVector<bool> skip = hiddenFields();
+    for (int f = 0; f < skip.size(); ++f) {
+        if (skip.at(f))
+            continue;
+        const QString alphabet = typeAlphabet(m_records->fieldType(f));
+        if (!alphabet.isNull() && !CellSearch::canMatch(m_find.findText, m_find.matchCase, alphabet))
+            skip[f] = true;
+    }
+    return skip;
+}
+
+CellSearch::Hit ResultsPage::scan(WaitWindow &wait, const QString &text, const QVector<bool> &skip, int record,
+                                  int field, int position, bool *cancelled)
+{
+    // The walk goes in blocks of records; between blocks the window tells how far it got
+    // and takes a Cancel.
+    const int count = recordCount();
+    const int fields = m_records->fieldCount();
+    CellSearch::TextAt textAt = [this](int r, int f) { return fieldTextAt(r, f); };
+    *cancelled = false;
+    while (record < count) {
+        const int end = qMin(count, record + kSearchBlock);
+        const CellSearch::Hit hit = CellSearch::find(m_find, end, fields, textAt, record, field, position, skip);
+        if (hit.isValid() || end >= count)
+            return hit;
+        record = end;
+        field = 0;
+        position = 0;
+        wait.setText(text + QStringLiteral("\n\n%1 of %2 records searched").arg(record).arg(count));
+        if (wait.cancelRequested()) {
+            *cancelled = true;
+            return CellSearch::Hit();
+        }
+    }
+    return CellSearch::Hit();
+}
+
 void ResultsPage::search(bool fromStart)
 {
     if (m_mode != TableView || !m_loaded || m_find.findText.isEmpty())
@@ -1233,22 +1323,20 @@ void ResultsPage::search(bool fromStart)
                 ++field;
         }
     }
-    QVector<bool> hidden;
-    for (int f = 0; f < m_records->fieldCount(); ++f)
-        hidden << (m_grid->columnWidth(f + 1) == 0);
     CellSearch::Hit hit;
+    bool cancelled = false;
     {
-        auto wait = DialogService::instance().showWait(
-            QStringLiteral("Please wait..."),
-            QStringLiteral("Looking for value \"%1\" in column:\n%2").arg(m_find.findText, searchFieldName()));
-        hit = CellSearch::find(m_find, recordCount(), m_records->fieldCount(),
-                               [this](int r, int f) { return fieldTextAt(r, f); },
-                               record, field, position, hidden);
+        const QString text =
+            QStringLiteral("Looking for value \"%1\" in column:\n%2").arg(m_find.findText, searchFieldName());
+        auto wait = DialogService::instance().showWait(QStringLiteral("Please wait..."), text);
+        wait->setCancellable(true);
+        hit = scan(*wait, text, searchSkips(), record, field, position, &cancelled);
     }
     if (!hit.isValid()) {
         m_find.resetFound();
-        tell(QStringLiteral("No more instances of search text found"), QStringLiteral("!"),
-             MsgIcon::Information);
+        // A cancelled search says nothing more: the user stopped it.
+        if (!cancelled)
+            tell(QStringLiteral("No more instances of search text found"), QStringLiteral("!"), MsgIcon::Information);
         if (startRow > 0 && startColumn > 0)
             m_grid->setFocusCell(startRow, startColumn);
         return;
@@ -1263,8 +1351,21 @@ void ResultsPage::search(bool fromStart)
         m_grid->setEditorSelection(hit.position, m_find.findText.size());
 }
 
+void ResultsPage::tellReplaceNotTicked(const QString &title)
+{
+    tell(QStringLiteral("Tick \"Replace With...\" in Find/Replace and enter the replacement first."), title,
+         MsgIcon::Information);
+}
+
 void ResultsPage::replace()
 {
+    if (m_find.findText.isEmpty())
+        return;
+    // Without "Replace With..." the replacement box is off: its text is not written.
+    if (!m_find.replacing) {
+        tellReplaceNotTicked(QStringLiteral("Replace"));
+        return;
+    }
     const int record = m_grid->focusRow() - 1;
     const int field = m_grid->focusColumn() - 1;
     if (!m_find.found || record != m_find.foundRecord || field != m_find.foundField) {
@@ -1291,10 +1392,16 @@ void ResultsPage::replace()
     search(false);
 }
 
-void ResultsPage::replaceAll()
+int ResultsPage::replaceAll()
 {
     if (m_mode != TableView || !m_loaded || m_find.findText.isEmpty())
-        return;
+        return 0;
+    // Replacing needs "Replace With..." ticked: without it the replacement box is off and
+    // its old text must not be written over the table.
+    if (!m_find.replacing) {
+        tellReplaceNotTicked(QStringLiteral("Replace All"));
+        return 0;
+    }
     m_grid->commitEditor();
     int record = 0;
     int field = 0;
@@ -1302,21 +1409,23 @@ void ResultsPage::replaceAll()
         record = m_find.foundRecord;
         field = m_find.foundField;
     }
-    QVector<bool> hidden;
-    for (int f = 0; f < m_records->fieldCount(); ++f)
-        hidden << (m_grid->columnWidth(f + 1) == 0);
     int total = 0;
+    int cells = 0;
     int lastRecord = -1;
     int lastField = -1;
+    bool cancelled = false;
     {
-        auto wait = DialogService::instance().showWait(
-            QStringLiteral("Please wait..."),
-            QStringLiteral("Looking for all values \"%1\" in column:\n%2\nand replacing with the value %3")
-                .arg(m_find.findText, searchFieldName(), m_find.replaceText));
-        while (true) {
-            const CellSearch::Hit hit = CellSearch::find(
-                m_find, recordCount(), m_records->fieldCount(),
-                [this](int r, int f) { return fieldTextAt(r, f); }, record, field, 0, hidden);
+        const QString text = QStringLiteral("Looking for all values \"%1\" in column:\n%2\nand replacing with the value %3")
+                                 .arg(m_find.findText, searchFieldName(), m_find.replaceText);
+        auto wait = DialogService::instance().showWait(QStringLiteral("Please wait..."), text);
+        wait->setCancellable(true);
+        // One transaction for the run: a write per cell would wait for the disk each time.
+        // A Cancel or a failed write commits what was replaced before it.
+        EngineDatabase *engine = m_connection.engine();
+        const bool bulk = engine && engine->beginBulk() == 0;
+        const QVector<bool> skip = searchSkips();
+        while (!cancelled) {
+            const CellSearch::Hit hit = scan(*wait, text, skip, record, field, 0, &cancelled);
             if (!hit.isValid())
                 break;
             int count = 0;
@@ -1326,11 +1435,19 @@ void ResultsPage::replaceAll()
             if (!writeCell(replaced, hit.record, hit.field))
                 break;
             total += count;
+            ++cells;
             lastRecord = hit.record;
             lastField = hit.field;
             record = hit.record;
             field = hit.field + 1;
+            if (cells % kReplaceProgressCells == 0) {
+                wait->setText(text + QStringLiteral("\n\n%1 of %2 records searched, %3 replacement(s) made")
+                                         .arg(record + 1).arg(recordCount()).arg(total));
+                cancelled = wait->cancelRequested();
+            }
         }
+        if (bulk)
+            engine->commitBulk();
     }
     m_grid->refreshCells();
     m_find.resetFound();
@@ -1338,6 +1455,7 @@ void ResultsPage::replaceAll()
         m_grid->setFocusCell(lastRecord + 1, lastField + 1);
     tell(QString::asprintf("%d replacement(s) made in table", total), QStringLiteral("Replace All"),
          MsgIcon::Information);
+    return total;
 }
 
 void ResultsPage::searchInfo()

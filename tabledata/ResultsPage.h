@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CellSearch.h"
 #include "FilterCommand.h"
 #include "FindState.h"
 
@@ -148,7 +149,8 @@ public:
     void find(const FindState &state);
     void findNext();
     void replace();
-    void replaceAll();
+    // Returns the number of replacements made.
+    int replaceAll();
     void searchInfo();
     bool isFindBarVisible() const;
     // The "Filtered" mark beside the navigator.
@@ -207,6 +209,14 @@ private:
     void clearSelectedCells();
     bool applySql(const QString &sql, bool filterMessage, std::unique_ptr<WaitWindow> wait = nullptr);
     void search(bool fromStart);
+    QVector<bool> hiddenFields() const;
+    QString typeAlphabet(int type) const;
+    QVector<bool> searchSkips() const;
+    void tellReplaceNotTicked(const QString &title);
+    // The next match from the position on, read in blocks with progress on the window;
+    // cancelled tells whether the user stopped it.
+    CellSearch::Hit scan(WaitWindow &wait, const QString &text, const QVector<bool> &skip, int record, int field,
+                         int position, bool *cancelled);
     QString searchFieldName() const;
     void clipboardCommand(int id);
     void emitSource();

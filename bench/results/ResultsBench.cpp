@@ -8,6 +8,7 @@
 #include "ColumnMath.h"
 #include "DialogService.h"
 #include "Recordset.h"
+#include "FindState.h"
 #include "ResultsPage.h"
 #include "WaitWindow.h"
 
@@ -179,6 +180,82 @@ void filterTable(benchmark::State &state)
     benchmark::DoNotOptimize(characters);
 }
 
+// Find/Replace over every field for a text no cell holds: the whole table is read.
+void findNoMatch(benchmark::State &state)
+{
+    Page p;
+    if (!p.ok) {
+        state.SkipWithError("cannot show the table");
+        return;
+    }
+    FindState find;
+    find.findText = QStringLiteral("zq#x");
+    for (auto _ : state) {
+        find.fromTop = true;
+        const int before = g_dialogs.messages;
+        p.page->find(find);
+        if (g_dialogs.messages != before + 1) {
+            state.SkipWithError("the search did not end with its message");
+            return;
+        }
+    }
+}
+
+// Replace All of "77" in the Name column, then back again, so the table ends as it began;
+// each timed pass rewrites every matching cell.
+void replaceAll(benchmark::State &state)
+{
+    Page p;
+    if (!p.ok) {
+        state.SkipWithError("cannot show the table");
+        return;
+    }
+    FindState find;
+    find.field = 2; // Name
+    find.replacing = true;
+    bool forth = true;
+    for (auto _ : state) {
+        find.findText = forth ? QStringLiteral("77") : QStringLiteral("#~");
+        find.replaceText = forth ? QStringLiteral("#~") : QStringLiteral("77");
+        forth = !forth;
+        state.PauseTiming();
+        // The find state is set without a search of its own: Replace All starts at the top.
+        p.page->findState() = find;
+        p.page->findState().resetFound();
+        state.ResumeTiming();
+        state.counters["replacements"] = p.page->replaceAll();
+    }
+
+    if (!forth) {
+        // an odd number of passes: put the texts back
+        find.findText = QStringLiteral("#~");
+        find.replaceText = QStringLiteral("77");
+        p.page->findState() = find;
+        p.page->replaceAll();
+    }
+}
+
+// A click on the Name header: the page sorts by the text column and shows its first screen.
+void sortByText(benchmark::State &state)
+{
+    Page p;
+    if (!p.ok) {
+        state.SkipWithError("cannot show the table");
+        return;
+    }
+    qint64 characters = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.page->removeFilter();
+        state.ResumeTiming();
+        p.page->sortByHeader(2); // the Name column
+        characters += screenTexts(*p.page);
+    }
+    if (p.page->currentSql() != kQuery + QStringLiteral(" ORDER BY [Name] ASC"))
+        state.SkipWithError("the sort did not reach the SQL");
+    benchmark::DoNotOptimize(characters);
+}
+
 void sumColumn(benchmark::State &state)
 {
     CDBConnection connection;
@@ -201,6 +278,9 @@ BENCHMARK(showTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(jumpToLast)->Unit(benchmark::kMillisecond);
 BENCHMARK(filterTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(sumColumn)->Unit(benchmark::kMillisecond);
+BENCHMARK(findNoMatch)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(replaceAll)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(sortByText)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)
 {

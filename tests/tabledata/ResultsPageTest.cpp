@@ -739,6 +739,59 @@ TEST_F(ResultsPageTest, ReplaceAndReplaceAll)
               QStringLiteral("Search Info|Find text: \n0\n\nReplace text: \nx\n\nSearching in Field: \nAge\n\n"));
 }
 
+TEST_F(ResultsPageTest, ReplaceAllTellsItsProgressAndKeepsWhatItDidWhenCancelled)
+{
+    // 1,200 cells holding "cat": progress after every 500 replaced cells
+    run({QStringLiteral("CREATE TABLE [many] ('Pet' varchar(20),'N' int)"),
+         QStringLiteral("INSERT INTO [many] VALUES (\"cat\", 1)")});
+    for (int i = 0; i < 10; ++i) // 1,024 rows
+        run({QStringLiteral("INSERT INTO [many] SELECT * FROM [many]")});
+    for (int i = 0; i < 176; ++i)
+        run({QStringLiteral("INSERT INTO [many] VALUES (\"cat\", 2)")});
+    page->showSql(QStringLiteral("SELECT * FROM [many]"), QStringLiteral("many"));
+    ASSERT_EQ(page->recordCount(), 1200);
+    const QString count = QStringLiteral("SELECT count(*) FROM [many] WHERE [Pet] = \"%1\"");
+
+    // without "Replace With..." ticked nothing is replaced
+    FindState state;
+    state.findText = QStringLiteral("cat");
+    state.replaceText = QStringLiteral("dog");
+    page->findState() = state;
+    dialogs.answerMessage();
+    EXPECT_EQ(page->replaceAll(), 0);
+    EXPECT_EQ(messages().last(),
+              QStringLiteral("Replace All|Tick \"Replace With...\" in Find/Replace and enter the replacement first."));
+    dialogs.answerMessage();
+    page->replace();
+    EXPECT_EQ(rows(count.arg(QStringLiteral("cat"))), QStringList{"1200"});
+
+    // Cancel at the first progress: the 500 cells replaced so far stay replaced
+    state.replacing = true;
+    page->findState() = state;
+    dialogs.clear();
+    dialogs.cancelWaitAfter(1);
+    dialogs.answerMessage();
+    EXPECT_EQ(page->replaceAll(), 500);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Replace All|500 replacement(s) made in table")});
+    EXPECT_EQ(rows(count.arg(QStringLiteral("dog"))), QStringList{"500"});
+    const ScriptedDialogService::Prompt wait = dialogs.prompts().first();
+    EXPECT_EQ(wait.kind, Kind::Wait);
+    EXPECT_TRUE(wait.cancellable);
+    ASSERT_EQ(wait.waitTexts.size(), 2);
+    EXPECT_EQ(wait.waitTexts.first(),
+              QStringLiteral("Looking for all values \"cat\" in column:\nall columns\nand replacing with the value dog"));
+    EXPECT_TRUE(wait.waitTexts.last().endsWith(QStringLiteral("500 of 1200 records searched, 500 replacement(s) made")))
+        << wait.waitTexts.last().toStdString();
+
+    // run to the end: the rest, with a progress line per 500 cells
+    dialogs.clear();
+    dialogs.answerMessage();
+    page->findState().resetFound();
+    EXPECT_EQ(page->replaceAll(), 700);
+    EXPECT_EQ(rows(count.arg(QStringLiteral("dog"))), QStringList{"1200"});
+    EXPECT_EQ(dialogs.prompts().first().waitTexts.size(), 2);
+}
+
 // ---- column math ----
 
 TEST_F(ResultsPageTest, ColumnMathMessages)
