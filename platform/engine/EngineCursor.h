@@ -49,4 +49,8 @@ public:
     virtual void cancelUpdate() = 0;
     virtual bool editPending() const = 0;
     virtual int32_t deleteCurrent() = 0;
+
+    // Values read ahead and kept are read again on their next use: the table was written
+    // through another cursor.
+    virtual void forgetCachedValues() {}
 };

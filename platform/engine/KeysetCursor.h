@@ -48,6 +48,7 @@ public:
     void cancelUpdate() override;
     bool editPending() const override { return m_edit != None; }
     int32_t deleteCurrent() override;
+    void forgetCachedValues() override { dropPage(); }
 
 private:
     enum Edit { None, Editing, Adding };
