@@ -50,7 +50,8 @@ result = json.load(open(sys.argv[1]))
 ref = {"filter": (float(sys.argv[2]), float(sys.argv[3])), "sum": (float(sys.argv[4]), float(sys.argv[5])),
        "find": (float(sys.argv[7]), float(sys.argv[8])), "replace": (float(sys.argv[9]), float(sys.argv[10])),
        "sort": (float(sys.argv[11]), float(sys.argv[12]))}
-b = {x["name"]: x for x in result["benchmarks"]}
+# Names carry "/iterations:N" where a benchmark fixes its number of runs.
+b = {x["name"].split("/")[0]: x for x in result["benchmarks"]}
 wall = {k: v["real_time"] for k, v in b.items()}
 cpu = {k: v["cpu_time"] for k, v in b.items()}
 ref["open"] = (wall["recordsetOpen"], cpu["recordsetOpen"])

@@ -14,6 +14,7 @@
 #include "FindReplaceDialog.h"
 #include "Recordset.h"
 #include "ValueConverter.h"
+#include "SearchPrefilter.h"
 #include "SettingsKey.h"
 #include "SqlMerge.h"
 #include "WaitWindow.h"
@@ -28,6 +29,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
@@ -770,16 +774,23 @@ void ResultsPage::setReadOnly(bool readOnly)
 
 bool ResultsPage::writeCell(const QString &text, int record, int field)
 {
-    if (!recordExists(record) || !m_records->moveTo(record))
+    if (!recordExists(record))
         return false;
-    if (!m_records->setField(field, text, true)) {
-        if (m_records->editPending())
-            m_records->cancelUpdate();
+    return writeInto(*m_records, text, record, field);
+}
+
+bool ResultsPage::writeInto(Recordset &records, const QString &text, int record, int field)
+{
+    if (!records.moveTo(record))
+        return false;
+    if (!records.setField(field, text, true)) {
+        if (records.editPending())
+            records.cancelUpdate();
         return false;
     }
-    if (!m_records->update()) {
-        const int32_t code = m_records->lastError();
-        m_records->cancelUpdate();
+    if (!records.update()) {
+        const int32_t code = records.lastError();
+        records.cancelUpdate();
         tell(m_connection.interpretError(code) + QStringLiteral("\nRecord was not altered"), kError,
              MsgIcon::Stop);
         return false;
@@ -1282,10 +1293,34 @@ CellSearch::Hit ResultsPage::scan(WaitWindow &wait, const QString &text, const Q
     // and takes a Cancel.
     const int count = recordCount();
     const int fields = m_records->fieldCount();
-    CellSearch::TextAt textAt = [this](int r, int f) { return fieldTextAt(r, f); };
+    CellSearch::TextAt textAt = [this](int r, int f) { return searchTextAt(r, f); };
     *cancelled = false;
+    if (m_prefilter && m_candidatesOnly) {
+        // Straight from one record the first pass kept to the next.
+        int block = record / kSearchBlock;
+        for (auto next = std::lower_bound(m_candidates.begin(), m_candidates.end(), record);
+             next != m_candidates.end(); ++next) {
+            if (*next != record) {
+                field = 0;
+                position = 0;
+            }
+            if (*next / kSearchBlock != block) {
+                block = *next / kSearchBlock;
+                wait.setText(text + QStringLiteral("\n\n%1 of %2 records searched").arg(*next).arg(count));
+                if (wait.cancelRequested()) {
+                    *cancelled = true;
+                    return CellSearch::Hit();
+                }
+            }
+            const CellSearch::Hit hit = CellSearch::find(m_find, *next + 1, fields, textAt, *next, field, position, skip);
+            if (hit.isValid())
+                return hit;
+        }
+        return CellSearch::Hit();
+    }
     while (record < count) {
         const int end = qMin(count, record + kSearchBlock);
+
         const CellSearch::Hit hit = CellSearch::find(m_find, end, fields, textAt, record, field, position, skip);
         if (hit.isValid() || end >= count)
             return hit;
@@ -1299,6 +1334,65 @@ CellSearch::Hit ResultsPage::scan(WaitWindow &wait, const QString &text, const Q
         }
     }
     return CellSearch::Hit();
+}
+
+void ResultsPage::preparePrefilter(const QVector<bool> &skip)
+{
+    m_prefilter.reset();
+    m_prefilterSlots.clear();
+    m_prefilterRecord = -1;
+    m_prefilterKey = -1;
+    // Only a plain view of one table has fields that are the table's own columns, in rows
+    // keyed by the table's keys.
+    static const QRegularExpression plainSelect(QStringLiteral("^\\s*select\\s+\\*\\s+from\\s"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    if (!ColumnWidths::keepsWidths(m_sourceTable) || !m_records->cursor() || !m_records->cursor()->isUpdatable()
+        || !plainSelect.match(m_currentSql).hasMatch())
+        return;
+    QStringList names;
+    QVector<int> places(m_records->fieldCount(), -1);
+    for (int f = 0; f < m_records->fieldCount(); ++f) {
+        const int type = m_records->fieldType(f);
+        if (skip.value(f) || (type != FieldTypes::Characters && type != FieldTypes::Memo))
+            continue;
+        places[f] = int(names.size());
+        names << m_records->fieldName(f);
+    }
+    auto prefilter = std::make_unique<SearchPrefilter>(m_connection);
+    if (!prefilter->open(m_sourceTable, names, m_find.findText, m_find.matchCase))
+        return;
+    m_prefilter = std::move(prefilter);
+    m_prefilterSlots = places;
+    // When every field searched is in the first pass, only the records it kept need a
+    // visit: their places in the view, in its order.
+    m_candidates.clear();
+    bool allInPass = true;
+    for (int f = 0; f < m_records->fieldCount(); ++f)
+        allInPass &= skip.value(f) || places.at(f) >= 0;
+    m_candidatesOnly = allInPass;
+    if (!allInPass)
+        return;
+    m_candidates.reserve(size_t(m_prefilter->rowCount()));
+    EngineCursor *cursor = m_records->cursor();
+    const int count = recordCount();
+    for (int r = 0; r < count; ++r)
+        if (cursor->moveTo(r) && m_prefilter->rowOf(cursor->bookmark()) >= 0)
+            m_candidates.push_back(r);
+}
+
+QString ResultsPage::searchTextAt(int record, int field)
+{
+    const int slot = m_prefilter ? m_prefilterSlots.value(field, -1) : -1;
+    if (slot < 0)
+        return fieldTextAt(record, field);
+    // A row the first pass left out holds the text in none of its text fields.
+    if (record != m_prefilterRecord) {
+        m_prefilterRecord = record;
+        m_prefilterKey = m_records->moveTo(record) ? m_prefilter->rowOf(m_records->bookmark()) : -1;
+        if (m_prefilterKey < 0)
+            m_prefilterKey = -2; // looked up: not there
+    }
+    return m_prefilterKey >= 0 ? m_prefilter->text(m_prefilterKey, slot) : QString();
 }
 
 void ResultsPage::search(bool fromStart)
@@ -1330,7 +1424,10 @@ void ResultsPage::search(bool fromStart)
             QStringLiteral("Looking for value \"%1\" in column:\n%2").arg(m_find.findText, searchFieldName());
         auto wait = DialogService::instance().showWait(QStringLiteral("Please wait..."), text);
         wait->setCancellable(true);
-        hit = scan(*wait, text, searchSkips(), record, field, position, &cancelled);
+        const QVector<bool> skip = searchSkips();
+        preparePrefilter(skip);
+        hit = scan(*wait, text, skip, record, field, position, &cancelled);
+        m_prefilter.reset();
     }
     if (!hit.isValid()) {
         m_find.resetFound();
@@ -1414,6 +1511,7 @@ int ResultsPage::replaceAll()
     int lastRecord = -1;
     int lastField = -1;
     bool cancelled = false;
+    bool rereadView = false;
     {
         const QString text = QStringLiteral("Looking for all values \"%1\" in column:\n%2\nand replacing with the value %3")
                                  .arg(m_find.findText, searchFieldName(), m_find.replaceText);
@@ -1424,16 +1522,23 @@ int ResultsPage::replaceAll()
         EngineDatabase *engine = m_connection.engine();
         const bool bulk = engine && engine->beginBulk() == 0;
         const QVector<bool> skip = searchSkips();
+        preparePrefilter(skip);
         while (!cancelled) {
             const CellSearch::Hit hit = scan(*wait, text, skip, record, field, 0, &cancelled);
             if (!hit.isValid())
                 break;
             int count = 0;
-            const QString replaced = CellSearch::replaceAll(fieldTextAt(hit.record, hit.field), m_find.findText,
+            const QString replaced = CellSearch::replaceAll(searchTextAt(hit.record, hit.field), m_find.findText,
                                                             m_find.replaceText, m_find.matchCase,
                                                             m_find.wholeWords, &count);
-            if (!writeCell(replaced, hit.record, hit.field))
+            // A text field read in the first pass is written through its recordset, which
+            // holds the row already; the view reads its values again at the end.
+            const int slot = m_prefilter ? m_prefilterSlots.value(hit.field, -1) : -1;
+            const bool written = slot >= 0 ? writeInto(m_prefilter->recordset(), replaced, m_prefilterKey, slot)
+                                           : writeCell(replaced, hit.record, hit.field);
+            if (!written)
                 break;
+            rereadView |= slot >= 0;
             total += count;
             ++cells;
             lastRecord = hit.record;
@@ -1448,7 +1553,10 @@ int ResultsPage::replaceAll()
         }
         if (bulk)
             engine->commitBulk();
+        m_prefilter.reset();
     }
+    if (rereadView && m_records->cursor())
+        m_records->cursor()->forgetCachedValues();
     m_grid->refreshCells();
     m_find.resetFound();
     if (lastRecord >= 0)

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CDBConnection;
 class CGridCtrl;
@@ -210,6 +211,10 @@ private:
     bool applySql(const QString &sql, bool filterMessage, std::unique_ptr<WaitWindow> wait = nullptr);
     void search(bool fromStart);
     QVector<bool> hiddenFields() const;
+    bool writeInto(Recordset &records, const QString &text, int record, int field);
+    // The first pass over the text fields for the search at hand, when the view allows it.
+    void preparePrefilter(const QVector<bool> &skip);
+    QString searchTextAt(int record, int field);
     QString typeAlphabet(int type) const;
     QVector<bool> searchSkips() const;
     void tellReplaceNotTicked(const QString &title);
@@ -244,4 +249,10 @@ private:
     QHash<int, int> m_savedWidths;
     LastLoad m_last;
     FindState m_find;
+    std::unique_ptr<class SearchPrefilter> m_prefilter;
+    QVector<int> m_prefilterSlots;  // field -> its place in the first pass, or -1
+    int m_prefilterRecord = -1;     // the record whose row of the first pass is known
+    int m_prefilterKey = -1;        // that row, or -2 when the first pass left it out
+    std::vector<int> m_candidates;  // the records the first pass kept, when they are all to visit
+    bool m_candidatesOnly = false;
 };

@@ -1,4 +1,5 @@
 #include "CGridCtrl.h"
+#include "CellSearch.h"
 #include "ColumnMath.h"
 #include "CustomZoomDialog.h"
 #include "FindReplaceDialog.h"
@@ -790,6 +791,58 @@ TEST_F(ResultsPageTest, ReplaceAllTellsItsProgressAndKeepsWhatItDidWhenCancelled
     EXPECT_EQ(page->replaceAll(), 700);
     EXPECT_EQ(rows(count.arg(QStringLiteral("dog"))), QStringList{"1200"});
     EXPECT_EQ(dialogs.prompts().first().waitTexts.size(), 2);
+}
+
+TEST_F(ResultsPageTest, TheFirstPassOverTextFieldsNeverLosesAMatch)
+{
+    // texts that only the exact rule can tell apart: case, letters beyond ASCII that fold
+    // to ASCII ones (Kelvin sign, long s), quotes, words inside words, numbers
+    run({QStringLiteral("CREATE TABLE [texts] ('A' varchar(40),'B' text,'N' int)")});
+    const QStringList values = {"5\u212A", "the cat", "CATALOG", "mi\u017F", "say \"\"hi\"\"",
+                                "\u00C9t\u00E9", "\u00E9t\u00E9", "", "77 cats", "x"};
+    for (int i = 0; i < values.size(); ++i)
+        run({QStringLiteral("INSERT INTO [texts] VALUES (\"%1\", \"%2\", %3)")
+                 .arg(values.at(i), values.at(values.size() - 1 - i)).arg(i * 7)});
+    const struct {
+        const char *find;
+        bool matchCase;
+        bool wholeWords;
+    } cases[] = {{"cat", false, false}, {"CAT", true, false}, {"cat", false, true}, {"k", false, false},
+                 {"S", false, false},   {"\"hi", false, false}, {"\u00C9T", false, false}, {"7", false, false},
+                 {"zz", false, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.find);
+        const QString find = QString::fromUtf8(c.find);
+        // what a walk over every cell finds
+        QStringList expected;
+        Recordset all(&connection());
+        ASSERT_TRUE(all.openQuietly(QStringLiteral("SELECT * FROM [texts] ORDER BY [N] DESC")));
+        for (int r = 0; r < all.recordCount(); ++r) {
+            all.moveTo(r);
+            for (int f = 0; f < all.fieldCount(); ++f)
+                if (CellSearch::match(all.fieldText(f), find, c.matchCase, c.wholeWords) >= 0)
+                    expected << QStringLiteral("%1,%2").arg(r + 1).arg(f + 1);
+        }
+        // what the page finds, Next after Next, on a sorted view
+        page->showSql(QStringLiteral("SELECT * FROM [texts] ORDER BY [N] DESC"), QStringLiteral("texts"));
+        FindState state;
+        state.findText = find;
+        state.matchCase = c.matchCase;
+        state.wholeWords = c.wholeWords;
+        state.fromTop = true;
+        QStringList found;
+        dialogs.answerMessage(); // the last search finds no more
+        page->find(state);
+        while (page->findState().found && found.size() <= expected.size()) {
+            found << QStringLiteral("%1,%2").arg(grid().focusRow()).arg(grid().focusColumn());
+            if (page->findState().moreInCell)
+                found.removeLast(); // counted once per cell
+            page->findNext();
+        }
+        found.removeDuplicates();
+        EXPECT_EQ(found, expected);
+        dialogs.clear();
+    }
 }
 
 // ---- column math ----
