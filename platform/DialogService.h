@@ -35,6 +35,12 @@ public:
 
     // The one-line input box; text holds the default on entry and the answer on OK.
     virtual bool inputBox(const QString &title, const QString &prompt, QString &text) = 0;
+    // The same with a text area of several lines, for long texts such as SQL; a service
+    // without one uses the one-line box.
+    virtual bool inputBoxMultiLine(const QString &title, const QString &prompt, QString &text)
+    {
+        return inputBox(title, prompt, text);
+    }
 
     // filter is written "Name (*.ext)|*.ext||"; an empty result means Cancel.
     virtual QString openFileName(const QString &title, const QString &filter,
