@@ -745,9 +745,9 @@ void ResultsPage::editSqlSource()
 {
     QString text = m_currentSql;
     while (true) {
-        if (!DialogService::instance().inputBox(QStringLiteral("Show/Edit SQL Source"),
-                                                QStringLiteral("Below is the SQL source of the table currently being shown."),
-                                                text))
+        if (!DialogService::instance().inputBoxMultiLine(
+                QStringLiteral("Show/Edit SQL Source"),
+                QStringLiteral("Below is the SQL source of the table currently being shown."), text))
             return;
         if (text == m_unfilteredSql)
             return;
