@@ -141,6 +141,9 @@ void ListPage::fillList()
         item->setData(0, kPlaceholderRole, true);
         item->setFlags(Qt::ItemIsEnabled);
     }
+    // The names show whole (within reason), the rest goes to the second column.
+    m_list->resizeColumnToContents(0);
+    m_list->setColumnWidth(0, qBound(m_list->header()->defaultSectionSize(), m_list->columnWidth(0), 400));
     m_filling = false;
 }
 

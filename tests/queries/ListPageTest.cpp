@@ -64,6 +64,18 @@ TEST(ListPage, QueryModeListsColumnsAndTheEmptyText)
     EXPECT_EQ(page.selectedName(), QStringLiteral("Padded"));
 }
 
+TEST(ListPage, QueryNamesShowWhole)
+{
+    QueriesDatabase db;
+    const QString name = QStringLiteral("Turnover of every shop by area"); // 30 of 31 characters
+    db.addQuery(name, QStringLiteral("SELECT * FROM Staff"));
+    ScriptedDialogService dialogs;
+    PageHost host(db);
+    ListPage page(ListPage::Mode::Queries, host.host);
+    page.resize(700, 300);
+    EXPECT_GE(page.list()->columnWidth(0), page.list()->fontMetrics().horizontalAdvance(name));
+}
+
 TEST(ListPage, RunShowsTheResultsWithSubstitutedVariables)
 {
     QueriesDatabase db;
