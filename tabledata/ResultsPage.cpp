@@ -7,6 +7,7 @@
 #include "ColumnWidths.h"
 #include "CsvCommands.h"
 #include "CustomZoomDialog.h"
+#include "DateZoomDialog.h"
 #include "DialogService.h"
 #include "EngineCursor.h"
 #include "EngineDatabase.h"
@@ -16,6 +17,7 @@
 #include "ValueConverter.h"
 #include "SearchPrefilter.h"
 #include "SettingsKey.h"
+#include "TextZoomDialog.h"
 #include "SqlMerge.h"
 #include "WaitWindow.h"
 
@@ -34,6 +36,7 @@
 #include <algorithm>
 #include <QScrollBar>
 #include <QSet>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -178,6 +181,13 @@ void ResultsPage::buildMenus()
     addCommand(table, QStringLiteral("Duplicate Record"), CmdDuplicate);
     addCommand(table, QStringLiteral("Delete record"), CmdDelete);
     addCommand(table, QStringLiteral("Find/Replace"), CmdFindReplace);
+    // The key is the page's own (below); the menu only names it.
+    QAction *enlarge = addCommand(table, QStringLiteral("Enlarge Cell..."), CmdEnlargeCell);
+    enlarge->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F2));
+    enlarge->setShortcutContext(Qt::WidgetShortcut);
+    auto *enlargeKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F2), this);
+    enlargeKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(enlargeKey, &QShortcut::activated, this, [this] { enlargeCell(); });
     addCommand(table, QStringLiteral("Hide Selected Column"), CmdHideColumn);
     addCommand(table, QStringLiteral("Show All Columns"), CmdShowAllColumns);
     QMenu *zoom = table->addMenu(QStringLiteral("Zoom"));
@@ -297,6 +307,7 @@ void ResultsPage::runCommand(int id)
     case CmdClear: clipboardCommand(id); break;
     case CmdDuplicate: duplicateRecord(); break;
     case CmdFindReplace: openFindDialog(); break;
+    case CmdEnlargeCell: enlargeCell(); break;
     case CmdZoom50: setZoom(50); break;
     case CmdZoom75: setZoom(75); break;
     case CmdZoom100: setZoom(100); break;
@@ -990,6 +1001,41 @@ void ResultsPage::setZoom(int percent)
         applyZoom();
     }
     updateMenus();
+}
+
+void ResultsPage::enlargeCell()
+{
+    if (!m_loaded)
+        return;
+    m_grid->commitEditor();
+    const int row = m_grid->focusRow();
+    const int column = m_grid->focusColumn();
+    const int field = focusedField();
+    const int record = focusedRecord();
+    if (field < 0 || row < 1 || column < 1)
+        return;
+    const int type = m_records->fieldType(field);
+    if (type == FieldTypes::Boolean || type == FieldTypes::Binary || type == FieldTypes::LongBinary)
+        return;
+    const QString title = m_records->fieldName(field);
+    QString text;
+    if (type == FieldTypes::DateTime) {
+        QDateTime value;
+        if (recordExists(record) && m_records->moveTo(record))
+            value = m_records->cursor()->value(field).toDateTime();
+        DateZoomDialog dialog(title, value, this);
+        if (dialog.exec() != QDialog::Accepted || m_readOnly)
+            return;
+        text = m_connection.converter().displayText(QVariant(dialog.value()), type);
+    } else {
+        TextZoomDialog dialog(title, fieldTextAt(record, field), m_readOnly, this);
+        if (dialog.exec() != QDialog::Accepted || m_readOnly)
+            return;
+        text = dialog.text();
+    }
+    // The same way in as typing into the cell: conversion, new record, messages.
+    cellEdited(row, column, text);
+    m_grid->refreshCell(row, column);
 }
 
 void ResultsPage::customZoom()

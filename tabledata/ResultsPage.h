@@ -62,6 +62,7 @@ public:
         CmdAddNew = 33003,
         CmdDelete = 33004,
         CmdZoomMenu = 33005,
+        CmdEnlargeCell = 33006,
         CmdFilterFirst = 33010, // + FilterCommand::Kind
         CmdSortAscending = 33030,
         CmdSortDescending = 33031,
@@ -117,6 +118,9 @@ public:
     void hideSelectedColumn();
     void showAllColumns();
     void setZoom(int percent);
+    // The focused cell in a window of its own: a calendar and time for a date, a large
+    // text area for any other text (Shift+F2).
+    void enlargeCell();
     void customZoom();
     int zoomPercent() const;
 

@@ -2,11 +2,18 @@
 #include "CellSearch.h"
 #include "ColumnMath.h"
 #include "CustomZoomDialog.h"
+#include "DateZoomDialog.h"
+#include "EngineCursor.h"
+#include "TextZoomDialog.h"
 #include "FindReplaceDialog.h"
 #include "ResultsWindow.h"
 #include "ResultsFixture.h"
 
 #include <QAction>
+#include <QCalendarWidget>
+#include <QPlainTextEdit>
+#include <QTimeEdit>
+#include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -18,6 +25,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -471,6 +479,101 @@ TEST_F(ResultsPageTest, ShowEditSqlSource)
     EXPECT_EQ(page->currentSql(), QStringLiteral("SELECT [Name] FROM [people]"));
     EXPECT_EQ(page->unfilteredSql(), page->currentSql());
     EXPECT_EQ(grid().columnCount(), 2);
+}
+
+// Runs the action on the modal dialog once it is up (the test waits in its exec).
+template<class Dialog>
+void onModal(std::function<void(Dialog *)> action)
+{
+    QTimer::singleShot(0, qApp, [action] {
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            ADD_FAILURE() << "no modal dialog of the expected kind is shown";
+            if (auto *other = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                other->reject();
+            return;
+        }
+        action(dialog);
+    });
+}
+
+TEST_F(ResultsPageTest, ShiftF2EnlargesADateOrATextCell)
+{
+    run({QStringLiteral("CREATE TABLE [events] ('What' text,'When' datetime,'Done' bit)"),
+         QStringLiteral("INSERT INTO [events] VALUES (\"Launch\", #2024-02-28 09:30:00#, 0)")});
+    page->showSql(QStringLiteral("SELECT * FROM [events]"), QStringLiteral("events"));
+    // Shift+F2 on the grid, with the dialog it opens handled by the action
+    auto shiftF2 = [this](const std::function<void()> &armDialog) {
+        // a closed dialog hands the activation back to the page a moment later
+        page->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+        armDialog();
+        QTest::keyClick(&grid(), Qt::Key_F2, Qt::ShiftModifier);
+    };
+    auto storedWhen = [this](int record) {
+        Recordset rs(&connection());
+        rs.openQuietly(QStringLiteral("SELECT [When] FROM [events]"));
+        rs.moveTo(record);
+        return rs.cursor()->value(0).toDateTime();
+    };
+
+    // a date: the calendar starts on the cell's day and time; OK writes the day picked
+    grid().setFocusCell(1, 2);
+    shiftF2([] {
+        onModal<DateZoomDialog>([](DateZoomDialog *dialog) {
+            EXPECT_EQ(dialog->calendar()->selectedDate(), QDate(2024, 2, 28));
+            EXPECT_EQ(dialog->timeEdit()->time(), QTime(9, 30));
+            EXPECT_EQ(dialog->property("helpAnchor").toString(), QStringLiteral("DATE_LARGECELL_SCREEN"));
+            dialog->calendar()->setSelectedDate(QDate(2024, 2, 29));
+            dialog->timeEdit()->setTime(QTime(13, 45, 10));
+            dialog->accept();
+        });
+    });
+    EXPECT_EQ(storedWhen(0).date(), QDate(2024, 2, 29));
+    EXPECT_EQ(storedWhen(0).time(), QTime(13, 45, 10));
+    // Cancel leaves it
+    onModal<DateZoomDialog>([](DateZoomDialog *dialog) {
+        dialog->calendar()->setSelectedDate(QDate(2000, 1, 1));
+        dialog->reject();
+    });
+    page->runCommand(ResultsPage::CmdEnlargeCell);
+    EXPECT_EQ(storedWhen(0).date(), QDate(2024, 2, 29));
+
+    // a long text in a large area, lines and all
+    grid().setFocusCell(1, 1);
+    shiftF2([] {
+        onModal<TextZoomDialog>([](TextZoomDialog *dialog) {
+            EXPECT_EQ(dialog->text(), QStringLiteral("Launch"));
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("What"));
+            QTest::keyClicks(dialog->editor(), QStringLiteral(" day"));
+            QTest::keyClick(dialog->editor(), Qt::Key_Return);
+            QTest::keyClicks(dialog->editor(), QStringLiteral("second line"));
+            dialog->accept();
+        });
+    });
+    EXPECT_EQ(rows(QStringLiteral("SELECT [What] FROM [events]")), QStringList{"Launch day\nsecond line"});
+
+    // on the new-record row a picked date makes the record; a Boolean has no enlarged form
+    page->addNewRecord();
+    grid().setFocusCell(2, 2);
+    shiftF2([] {
+        onModal<DateZoomDialog>([](DateZoomDialog *dialog) {
+            dialog->setValue(QDateTime(QDate(2025, 1, 2), QTime(0, 0), Qt::UTC));
+            dialog->accept();
+        });
+    });
+    settle();
+    EXPECT_EQ(page->recordCount(), 2);
+    EXPECT_EQ(storedWhen(1).date(), QDate(2025, 1, 2));
+    grid().setFocusCell(1, 3);
+    QTimer::singleShot(0, qApp, [] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            ADD_FAILURE() << "a Boolean cell opened a dialog";
+            dialog->reject();
+        }
+    });
+    page->enlargeCell();
+    QApplication::processEvents();
 }
 
 // ---- filters and sorting ----
