@@ -999,6 +999,8 @@ void ResultsPage::setZoom(int percent)
     if (m_mode == TableView && m_loaded) {
         m_savedWidths.clear();
         applyZoom();
+        // Rows of another height put the focused cell elsewhere: keep it in sight.
+        m_grid->ensureCellVisible(m_grid->focusRow(), m_grid->focusColumn());
     }
     updateMenus();
 }

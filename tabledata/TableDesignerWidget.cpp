@@ -17,7 +17,7 @@ namespace {
 
 const int kDefaultCharactersSize = 255;
 // The least widths of the columns, in pixels.
-const int kNameWidth = 86;
+const int kNameWidth = 140;
 const int kTypeWidth = 58;
 const int kSizeWidth = 34;
 
@@ -129,7 +129,7 @@ void TableDesignerWidget::resizeEvent(QResizeEvent *event)
 
 void TableDesignerWidget::resizeColumns()
 {
-    // Type, Size and Index show their values in full; the names take the rest.
+    // Every column shows its values in full: names, types, sizes and index choices.
     QComboBox types;
     types.addItems(FieldTypeChange::designerTypeNames() + QStringList{FieldTypes::name(FieldTypes::LongBinary)});
     QComboBox index;
@@ -138,8 +138,7 @@ void TableDesignerWidget::resizeColumns()
     const int typeWidth = qMax(kTypeWidth, types.sizeHint().width());
     const int sizeWidth = qMax(kSizeWidth, m_grid->contentWidth(SizeColumn, 1, rows));
     const int indexWidth = qMax(index.sizeHint().width(), m_grid->contentWidth(IndexColumn, 0, 0));
-    const int nameWidth = std::max({kNameWidth, m_grid->contentWidth(NameColumn, 1, rows),
-                                    m_grid->visibleBodyWidth() - typeWidth - sizeWidth - indexWidth - 4});
+    const int nameWidth = std::max(kNameWidth, m_grid->contentWidth(NameColumn, 1, rows));
     m_grid->setColumnWidth(NameColumn, nameWidth);
     m_grid->setColumnWidth(TypeColumn, typeWidth);
     m_grid->setColumnWidth(SizeColumn, sizeWidth);

@@ -90,8 +90,12 @@ TEST_F(TableDesignerWidgetTest, NamesItsTableAndShowsTypesSizesAndIndexesInFull)
     EXPECT_GE(grid->columnWidth(TableDesignerWidget::SizeColumn),
               grid->fontMetrics().horizontalAdvance(QStringLiteral("32000")));
     EXPECT_LT(grid->columnWidth(TableDesignerWidget::IndexColumn), 200);
-    // the names take what is left
-    EXPECT_GT(grid->columnWidth(TableDesignerWidget::NameColumn), 400);
+    // a long name shows whole
+    grid->setItemText(1, TableDesignerWidget::NameColumn, QStringLiteral("AVeryLongFieldNameIndeedForTheDesigner"));
+    widget->resize(901, 300);
+    QApplication::processEvents();
+    EXPECT_GE(grid->columnWidth(TableDesignerWidget::NameColumn),
+              grid->fontMetrics().horizontalAdvance(QStringLiteral("AVeryLongFieldNameIndeedForTheDesigner")));
     // a table that is gone leaves the designer empty and says so
     widget->openTable(QString());
     EXPECT_EQ(widget->title(), QStringLiteral("Table: <none>"));
