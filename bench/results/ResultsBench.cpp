@@ -77,6 +77,14 @@ struct Page {
         page->showSql(kQuery, QStringLiteral("Big"));
         ok = page->recordCount() > 0;
     }
+
+    // Whether the table shows; a benchmark without it is skipped with the reason.
+    bool shown(benchmark::State &state) const
+    {
+        if (!ok)
+            state.SkipWithError("cannot show the table");
+        return ok;
+    }
 };
 
 qint64 screenTexts(ResultsPage &page)
@@ -127,10 +135,8 @@ void recordsetOpenFiltered(benchmark::State &state)
 void showTable(benchmark::State &state)
 {
     Page p;
-    if (!p.ok) {
-        state.SkipWithError("cannot show the table");
+    if (!p.shown(state))
         return;
-    }
     qint64 characters = 0;
     for (auto _ : state) {
         p.page->refresh(); // opens the recordset again and rebuilds the grid
@@ -143,10 +149,8 @@ void showTable(benchmark::State &state)
 void jumpToLast(benchmark::State &state)
 {
     Page p;
-    if (!p.ok) {
-        state.SkipWithError("cannot show the table");
+    if (!p.shown(state))
         return;
-    }
     qint64 characters = 0;
     for (auto _ : state) {
         p.page->grid()->refreshCells(); // nothing cached from the last jump
@@ -162,10 +166,8 @@ void jumpToLast(benchmark::State &state)
 void filterTable(benchmark::State &state)
 {
     Page p;
-    if (!p.ok) {
-        state.SkipWithError("cannot show the table");
+    if (!p.shown(state))
         return;
-    }
     g_dialogs.answer = QStringLiteral("77");
     qint64 characters = 0;
     for (auto _ : state) {
@@ -184,10 +186,8 @@ void filterTable(benchmark::State &state)
 void findNoMatch(benchmark::State &state)
 {
     Page p;
-    if (!p.ok) {
-        state.SkipWithError("cannot show the table");
+    if (!p.shown(state))
         return;
-    }
     FindState find;
     find.findText = QStringLiteral("zq#x");
     for (auto _ : state) {
@@ -206,10 +206,8 @@ void findNoMatch(benchmark::State &state)
 void replaceAll(benchmark::State &state)
 {
     Page p;
-    if (!p.ok) {
-        state.SkipWithError("cannot show the table");
+    if (!p.shown(state))
         return;
-    }
     FindState find;
     find.field = 2; // Name
     find.replacing = true;
@@ -225,7 +223,6 @@ void replaceAll(benchmark::State &state)
         state.ResumeTiming();
         state.counters["replacements"] = p.page->replaceAll();
     }
-
     if (!forth) {
         // an odd number of passes: put the texts back
         find.findText = QStringLiteral("#~");
@@ -239,10 +236,8 @@ void replaceAll(benchmark::State &state)
 void sortByText(benchmark::State &state)
 {
     Page p;
-    if (!p.ok) {
-        state.SkipWithError("cannot show the table");
+    if (!p.shown(state))
         return;
-    }
     qint64 characters = 0;
     for (auto _ : state) {
         state.PauseTiming();
