@@ -11,7 +11,6 @@
 #include "ResultsPage.h"
 #include "Startup.h"
 #include "TableDesignerWidget.h"
-#include "TableDesignerWidget.h"
 #include "VariableDialog.h"
 
 namespace {
@@ -86,11 +85,6 @@ void PageSetup::install(DatabaseSession &session)
         return designer;
     });
     QueryBuilderDialog::installAdvancedFilter();
-    DbasePage::setDesignerFactory([](MainWindow *window, const QString &table, QWidget *parent) {
-        auto *designer = new TableDesignerWidget(&window->session().connection(), parent);
-        designer->openTable(table);
-        return designer;
-    });
     Startup::setVariableHandling(&QueryVariables::count, [&session](QString &sql) {
         return VariableDialog::assign(session.connection(), session.results(), sql);
     });

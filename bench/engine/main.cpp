@@ -72,7 +72,9 @@ int bulk(const QString &path, const QString &csv, bool trusted)
     std::unique_ptr<EngineCursor> cursor = db.openCursor(QStringLiteral("SELECT * FROM [imported]"), &code);
     if (!cursor)
         return fail(QStringLiteral("cursor"), code);
-    db.beginBulk(trusted);
+    if (trusted && !db.skipTypeChecks(QStringLiteral("imported")))
+        return fail(QStringLiteral("skip checks"), 0);
+    db.beginBulk();
     while (!file.atEnd()) {
         const QString line = QString::fromUtf8(file.readLine()).trimmed();
         if (line.isEmpty())

@@ -1,5 +1,6 @@
 #include "EngineDatabase.h"
 
+#include "ConversionFunction.h"
 #include "EngineError.h"
 #include "EngineSession.h"
 #include "EngineTypes.h"
@@ -120,6 +121,15 @@ struct EngineDatabase::Impl {
             lastMessage = session->lastMessage;
         return code;
     }
+    // The statement in SQLite's terms, against the current schema.
+    SqlStatement translate(const QString &sql)
+    {
+        static const EngineSchema noSchema;
+        const bool open = session && session->isOpen();
+        if (open)
+            session->refreshIfChanged();
+        return SqlTranslator(open ? session->schema : noSchema).translate(sql);
+    }
     int32_t createDatabase(const QString &path);
     int32_t run(const SqlStatement &st);
     int32_t ddl(const SqlStatement &st);
@@ -176,6 +186,7 @@ int32_t EngineDatabase::open(const QString &path)
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     TextCollation::install(db);
+    ConversionFunction::install(db);
     // Reading the schema fails on a file that only looks like a database.
     int32_t code = session->run(QStringLiteral("SELECT count(*) FROM main.sqlite_master"));
     if (code) {
@@ -233,11 +244,7 @@ QString EngineDatabase::lastMessage() const
 
 int32_t EngineDatabase::execute(const QString &sql)
 {
-    static const EngineSchema noSchema;
-    if (isOpen())
-        d->session->refreshIfChanged();
-    SqlTranslator translator(isOpen() ? d->session->schema : noSchema);
-    const SqlStatement st = translator.translate(sql);
+    const SqlStatement st = d->translate(sql);
     if (st.code)
         return d->fail(st.code, st.message);
     if (st.kind == SqlStatement::CreateDatabase)
@@ -247,6 +254,30 @@ int32_t EngineDatabase::execute(const QString &sql)
     d->lastMessage.clear();
     d->session->skipChecks(false);
     return d->run(st);
+}
+
+EngineDatabase::StatementKind EngineDatabase::statementKind(const QString &sql)
+{
+    const SqlStatement st = d->translate(sql);
+    if (st.code)
+        return StatementKind::Invalid;
+    switch (st.kind) {
+    case SqlStatement::Select:
+        return StatementKind::Query;
+    case SqlStatement::Insert:
+    case SqlStatement::Update:
+    case SqlStatement::Delete:
+        return StatementKind::RecordChange;
+    case SqlStatement::Invalid:
+        return StatementKind::Invalid;
+    default:
+        return StatementKind::StructureChange;
+    }
+}
+
+int EngineDatabase::changedRecords() const
+{
+    return isOpen() ? sqlite3_changes(d->session->db) : 0;
 }
 
 std::unique_ptr<EngineCursor> EngineDatabase::openCursor(const QString &sql, int32_t *code)
@@ -260,9 +291,7 @@ std::unique_ptr<EngineCursor> EngineDatabase::openCursor(const QString &sql, int
     }
     d->lastMessage.clear();
     ReadTransaction read(d->session->db);
-    d->session->refreshIfChanged();
-    SqlTranslator translator(d->session->schema);
-    const SqlStatement st = translator.translate(sql);
+    const SqlStatement st = d->translate(sql);
     if (st.code) {
         *code = d->fail(st.code, st.message);
         return nullptr;
@@ -282,7 +311,7 @@ std::unique_ptr<EngineCursor> EngineDatabase::openCursor(const QString &sql, int
     return cursor;
 }
 
-int32_t EngineDatabase::beginBulk(bool trustCursorWrites)
+int32_t EngineDatabase::beginBulk()
 {
     if (!isOpen())
         return d->fail(EngineError::Fail, QStringLiteral("No database is open"));
@@ -292,7 +321,6 @@ int32_t EngineDatabase::beginBulk(bool trustCursorWrites)
             return d->result(code);
     }
     ++d->bulkDepth;
-    d->session->trustCursorWrites = d->session->trustCursorWrites || trustCursorWrites;
     return EngineError::Ok;
 }
 
@@ -313,7 +341,6 @@ int32_t EngineDatabase::commitBulk()
 int32_t EngineDatabase::Impl::commit()
 {
     bulkDepth = 0;
-    session->trustCursorWrites = false;
     session->skipChecks(false);
     if (sqlite3_get_autocommit(session->db))
         return EngineError::Ok;
@@ -329,13 +356,33 @@ int32_t EngineDatabase::Impl::commit()
 
 void EngineDatabase::rollbackBulk()
 {
-    if (!isOpen() || d->bulkDepth == 0)
+    // A COMMIT that failed (a reader holding the file) leaves its transaction open.
+    if (!isOpen() || (d->bulkDepth == 0 && sqlite3_get_autocommit(d->session->db)))
         return;
     d->bulkDepth = 0;
-    d->session->trustCursorWrites = false;
     d->session->skipChecks(false);
     d->session->run(QStringLiteral("ROLLBACK"));
     d->session->refresh();
+}
+
+bool EngineDatabase::skipTypeChecks(const QString &table)
+{
+    if (!isOpen())
+        return false;
+    const EngineTable *t = d->session->schema.table(table);
+    // The engine's own checks are named dv_...; a table with any other CHECK keeps them all.
+    if (!t || t->isView || t->isCatalogue || !t->engineChecksOnly)
+        return false;
+    d->session->trustCursorWrites = true;
+    return true;
+}
+
+void EngineDatabase::restoreTypeChecks()
+{
+    if (!isOpen())
+        return;
+    d->session->trustCursorWrites = false;
+    d->session->skipChecks(false);
 }
 
 int32_t EngineDatabase::flush()

@@ -26,21 +26,33 @@ public:
     // without an open database. A SELECT runs and its rows are dropped.
     int32_t execute(const QString &sql);
 
+    // What a statement does, found without running it: returns rows (a SELECT), writes
+    // records (INSERT, UPDATE, DELETE) or changes the structure; Invalid when it does not
+    // translate (running it reports why).
+    enum class StatementKind { Invalid, Query, RecordChange, StructureChange };
+    StatementKind statementKind(const QString &sql);
+    // The records inserted, changed or deleted by the last INSERT, UPDATE or DELETE.
+    int changedRecords() const;
+
     // Opens a keyset cursor on a SELECT; nullptr with the code in *code on failure.
     std::unique_ptr<EngineCursor> openCursor(const QString &sql, int32_t *code);
 
     // Bulk work: many writes inside one transaction. commitBulk ends it; when the commit
     // fails, everything since beginBulk is rolled back and the code says why.
-    // With trustCursorWrites, rows a cursor adds or updates skip SQLite's re-check of the
-    // engine's type constraints until the bulk ends: the cursor has converted and checked
-    // every value already (EngineTypes::toStorage), so an import pays for one check, not
-    // two. SQL statements, and tables with CHECK constraints of their own, are checked as
-    // always.
-    int32_t beginBulk(bool trustCursorWrites = false);
+    int32_t beginBulk();
     int32_t commitBulk();
     void rollbackBulk();
     // How long a statement waits for a file that another program has locked (5 s unless set).
     void setBusyTimeout(int milliseconds);
+
+    // Writes whose every value the caller converted for its field (a CSV import) may leave
+    // out the table's own type checks, which would only test the values again: until
+    // restoreTypeChecks(), rows that cursors add or update skip SQLite's re-check of the
+    // engine's constraints (a cursor converts and checks every value through
+    // EngineTypes::toStorage). SQL statements are checked as always. False, and nothing
+    // changed, for a table with CHECK constraints of another origin.
+    bool skipTypeChecks(const QString &table);
+    void restoreTypeChecks();
 
     // Commit and checkpoint so that everything written so far reaches the file.
     int32_t flush();

@@ -37,8 +37,8 @@ public:
     // The same, only when the file's schema changed behind the engine's back.
     void refreshIfChanged();
 
-    // During a bulk that trusts cursor writes: values a cursor converted skip SQLite's second
-    // look at the engine's own type checks.
+    // Between skipTypeChecks and restoreTypeChecks: values a cursor converted skip SQLite's
+    // second look at the engine's own type checks.
     bool trustCursorWrites = false;
     // Switches SQLite's CHECK constraints off or on for what runs next (only on a change).
     void skipChecks(bool skip);

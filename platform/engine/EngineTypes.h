@@ -53,6 +53,8 @@ public:
     // in the order of the locale.
     static bool parseDate(const QString &text, bool monthFirst, QDateTime *out);
     static QString isoText(const QDateTime &dateTime);
+    // Whether the text is a date in its stored form "yyyy-MM-dd HH:mm:ss" (a real day and time).
+    static bool isStoredDate(const QString &text);
     static QDateTime fromIsoText(const QString &text);
 
     // Table, field and index names: not empty, not too long, none of ` . ! ' [ ] " * ?

@@ -134,9 +134,9 @@ TEST_F(Transaction, AFailedFlushIsRolledBackAndReportedToo)
     EXPECT_EQ(rowsOnDisk(temp.path()), 1);
 }
 
-// An import's bulk may trust what cursors write: they convert and check every value, so
-// SQLite need not check the engine's type constraints again. Nothing else is trusted.
-TEST_F(Transaction, TrustedBulkSkipsOnlyTheChecksCursorsHaveMadeAlready)
+// An import may trust what cursors write: they convert and check every value, so SQLite
+// need not check the engine's type constraints again. Nothing else is trusted.
+TEST_F(Transaction, SkippedTypeChecksAreOnlyTheChecksCursorsHaveMadeAlready)
 {
     ASSERT_EQ(temp.exec("CREATE TABLE [s] ('N' int, 'S' varchar(3))"), 0);
     temp.db().close();
@@ -146,7 +146,9 @@ TEST_F(Transaction, TrustedBulkSkipsOnlyTheChecksCursorsHaveMadeAlready)
     sqlite3_close(raw);
     ASSERT_EQ(temp.db().open(temp.path()), 0);
 
-    ASSERT_EQ(temp.db().beginBulk(true), 0);
+    EXPECT_FALSE(temp.db().skipTypeChecks(QStringLiteral("f")));
+    ASSERT_TRUE(temp.db().skipTypeChecks(QStringLiteral("s")));
+    ASSERT_EQ(temp.db().beginBulk(), 0);
     int32_t code = 0;
     auto mine = temp.db().openCursor(QStringLiteral("SELECT * FROM [s]"), &code);
     auto theirs = temp.db().openCursor(QStringLiteral("SELECT * FROM [f]"), &code);
@@ -168,9 +170,10 @@ TEST_F(Transaction, TrustedBulkSkipsOnlyTheChecksCursorsHaveMadeAlready)
     ASSERT_EQ(mine->setValue(0, qlonglong(7)), 0);
     ASSERT_EQ(mine->update(), 0);
     ASSERT_EQ(temp.db().commitBulk(), 0);
+    temp.db().restoreTypeChecks();
     EXPECT_EQ(temp.rows("SELECT * FROM [s]"), QStringList({"3|abc", "7|<null>"}));
     EXPECT_EQ(temp.rows("SELECT count(*) FROM [f]"), QStringList({"0"}));
-    // After the bulk, the engine's checks are SQLite's again.
+    // Afterwards the engine's checks are SQLite's again.
     EXPECT_EQ(temp.exec("INSERT INTO [s] ([N]) SELECT [N] * 10000000000 FROM [s]"), EngineError::CannotStore);
 }
 
