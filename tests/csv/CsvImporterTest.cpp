@@ -359,6 +359,8 @@ TEST_F(CsvImporterTest, BusyReaderReportsOnlyTheCommittedRecords)
     ASSERT_EQ(reader.beginBulk(), EngineError::Ok);
     int32_t code = 0;
     ASSERT_TRUE(reader.openCursor(QStringLiteral("SELECT * FROM [t]"), &code)); // holds a read lock
+    // The import waits for the reader only briefly before its commit fails.
+    m_connection.engine()->setBusyTimeout(100);
     CsvImporter::Options options = asking();
     options.logErrors = false;
     m_dialogs.answerMessage(MsgAnswer::Ok);
