@@ -11,40 +11,6 @@
 #include <QFileInfo>
 #include <QSet>
 
-namespace {
-
-struct ErrorText {
-    uint32_t code;
-    const char *text;
-};
-
-const ErrorText kErrorTexts[] = {
-    {0x80070005u, "Cannot perform action. Table may be read-only."},
-    {0x800A0CB3u, "Cannot perform action. Table may be read-only."},
-    {0x8007000Eu, "Out of memory."},
-    {0x80040E07u, "A literal value in the command text cannot be converted to the type of the "
-                  "associated column forreasons other than data overflow."},
-    {0x80040E0Cu, "No command is set."},
-    {0x80040E11u, "A specified column did not exist."},
-    {0x80040E14u, "The command text contained one or more errors - typically a syntax error or "
-                  "unexpected keyword."},
-    {0x80040E21u, "The field is too small to accept the amount of data you attempted to add. "
-                  "Try inserting less data."},
-    {0x80040E34u, "The specified index already exists in the current data source object."},
-    {0x80040E35u, "The specified index does not exist in the current data source or does not "
-                  "apply to the specified table."},
-    {0x80040E37u, "The specified table does not exist."},
-    {0x80040E3Eu, "A field name is identical in two or more elements."},
-    {0x80040E3Fu, "The specified table already exists in the current data source."},
-    {0x80040E40u, "Using an INNER JOIN statement with multiple tables requires that at least one "
-                  "of the tables is indexed on the joined terms."},
-    {0x80040E41u, "Two fields of different type were compared."},
-    {0x80040E42u, "An attempt was made to use more columns than are allowed per table."},
-    {0x80040E57u, "A literal value in the command text could not be stored in the type "
-                  "specified by the associated column."},
-};
-
-} // namespace
 
 struct CDBConnection::Impl {
     EngineDatabase engine;
@@ -77,19 +43,19 @@ CDBConnection::~CDBConnection()
 
 QString CDBConnection::interpretError(int32_t code) const
 {
-    return errorMessage(code);
+    QString text = errorMessage(code);
+    // A general failure says what failed, when the engine knows it.
+    const QString detail = d->engine.lastMessage();
+    if (code == EngineError::Fail && !detail.isEmpty())
+        text += QLatin1Char('\n') + detail;
+    return text;
 }
 
 QString CDBConnection::errorMessage(int32_t code)
 {
-    const uint32_t unsignedCode = uint32_t(code);
-    QString text = QStringLiteral("Error # %1\n").arg(QString::number(unsignedCode, 16).toUpper());
-    for (const ErrorText &entry : kErrorTexts) {
-        if (entry.code == unsignedCode) {
-            text += QString::fromLatin1(entry.text);
-            break;
-        }
-    }
+    QString text = QStringLiteral("Error # %1\n").arg(QString::number(uint32_t(code), 16).toUpper());
+    if (const char *message = EngineError::message(code))
+        text += QString::fromLatin1(message);
     return text;
 }
 

@@ -18,7 +18,8 @@ public:
     CDBConnection(const CDBConnection &) = delete;
     CDBConnection &operator=(const CDBConnection &) = delete;
 
-    // "Error # %X\n" followed by the message of a known code.
+    // "Error # %X\n" followed by the message of a known code; for a general failure
+    // (80004005) also the engine's account of what failed.
     virtual QString interpretError(int32_t code) const;
     // The same text without a connection object.
     static QString errorMessage(int32_t code);

@@ -1,6 +1,8 @@
 #include "ValueConverter.h"
 
+#include "DateText.h"
 #include "DialogService.h"
+#include "EngineTypes.h"
 #include "FieldTypes.h"
 #include "NumberText.h"
 
@@ -23,9 +25,6 @@ const QString ValueConverter::kDateStoreMessage =
 const QString ValueConverter::kMessageTitle = QStringLiteral("Save Field Error!");
 
 namespace {
-
-// Two-digit years read as 1930..2029, like the platform's date parser.
-constexpr int kTwoDigitYearPivot = 1930;
 
 bool hasFourDigitYear(const QString &format)
 {
@@ -55,76 +54,13 @@ QString withSeconds(const QString &format)
     return out;
 }
 
-QStringList dateFormats(const QLocale &locale)
+// Dates are calendar values without a zone: kept in local time when the wall clock has
+// that time, else (inside a daylight-saving gap) as the UTC value; their date and time are
+// what is stored and shown either way.
+QDateTime calendarValue(const QDate &date, const QTime &time)
 {
-    const QString shortFormat = locale.dateFormat(QLocale::ShortFormat);
-    QStringList formats{withFourDigitYear(shortFormat)};
-    if (!formats.contains(shortFormat))
-        formats << shortFormat;
-    return formats;
-}
-
-QStringList timeFormats(const QLocale &locale)
-{
-    const QString shortFormat = locale.timeFormat(QLocale::ShortFormat);
-    QStringList formats{withSeconds(shortFormat)};
-    if (!formats.contains(shortFormat))
-        formats << shortFormat;
-    return formats;
-}
-
-// Dates are calendar values without a zone. Qt reads formats in local time, where a time
-// in a daylight-saving gap is refused; read as UTC, then kept in local time when the wall
-// clock has it, else as the UTC value (its date and time are what is stored and shown).
-const QLatin1String kZoneSuffix(" UTC");
-const QLatin1String kZoneFormat(" t");
-
-QDateTime calendarValue(const QDateTime &utc)
-{
-    if (!utc.isValid())
-        return utc;
-    const QDateTime local(utc.date(), utc.time());
-    return local.isValid() ? local : utc;
-}
-
-QDateTime fixTwoDigitYear(QDateTime value, const QString &format)
-{
-    if (!hasFourDigitYear(format) && value.date().year() < kTwoDigitYearPivot)
-        value = value.addYears(100);
-    return value;
-}
-
-QDateTime parseLocaleDate(const QString &text, const QLocale &locale)
-{
-    const QStringList dates = dateFormats(locale);
-    for (const QString &dateFormat : dates) {
-        const QDate date = locale.toDate(text, dateFormat);
-        if (date.isValid())
-            return fixTwoDigitYear(calendarValue(QDateTime(date, QTime(0, 0), Qt::UTC)), dateFormat);
-    }
-    const QStringList times = timeFormats(locale);
-    for (const QString &dateFormat : dates) {
-        for (const QString &timeFormat : times) {
-            const QDateTime value = locale.toDateTime(
-                text + kZoneSuffix, dateFormat + QLatin1Char(' ') + timeFormat + kZoneFormat);
-            if (value.isValid())
-                return fixTwoDigitYear(calendarValue(value), dateFormat);
-        }
-    }
-    return QDateTime();
-}
-
-QDateTime parseIsoDate(const QString &text)
-{
-    static const char *const formats[] = {"yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm",
-                                          "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-ddTHH:mm"};
-    for (const char *format : formats) {
-        const QDateTime value =
-            QDateTime::fromString(text + kZoneSuffix, QLatin1String(format) + kZoneFormat);
-        if (value.isValid())
-            return calendarValue(value);
-    }
-    return QDateTime();
+    const QDateTime local(date, time);
+    return local.isValid() ? local : QDateTime(date, time, Qt::UTC);
 }
 
 } // namespace
@@ -170,25 +106,19 @@ QString ValueConverter::dateText(const QDateTime &value)
 
 std::optional<double> ValueConverter::parseNumber(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    double value = QLocale().toDouble(trimmed, &ok);
-    if (!ok)
-        value = QLocale::c().toDouble(trimmed, &ok);
-    if (!ok || !std::isfinite(value))
+    double value = 0;
+    if (!EngineTypes::readNumber(text, &value))
         return std::nullopt;
     return value;
 }
 
 QDateTime ValueConverter::parseDate(const QString &text)
 {
-    const QString trimmed = text.simplified();
-    if (trimmed.isEmpty())
+    QDate date;
+    QTime time;
+    if (!DateText::read(text, &date, &time))
         return QDateTime();
-    const QDateTime local = parseLocaleDate(trimmed, QLocale());
-    return local.isValid() ? local : parseIsoDate(trimmed);
+    return calendarValue(date, time);
 }
 
 QString ValueConverter::displayText(const QVariant &value, int fieldType) const
@@ -234,21 +164,13 @@ QVariant ValueConverter::booleanValue(const QString &text) const
     return QVariant(qlonglong(isFalseText(text) ? 0 : -1));
 }
 
-// Whole-number fields get the number rounded (half to even, like the platform's
-// conversion); a number outside the field's range does not fit.
+// Numbers go into a field the way the engine stores them (whole-number fields round half
+// away from zero, as SQL does); a number outside the field's range does not fit.
 QVariant ValueConverter::numberValue(int fieldType, double number, bool *fits)
 {
-    *fits = true;
-    if (fieldType == FieldTypes::Float)
-        return number;
-    const double whole = std::nearbyint(number);
-    const double low = fieldType == FieldTypes::SmallInteger ? -32768.0 : -2147483648.0;
-    const double high = fieldType == FieldTypes::SmallInteger ? 32767.0 : 2147483647.0;
-    if (whole < low || whole > high) {
-        *fits = false;
-        return QVariant();
-    }
-    return QVariant(qlonglong(whole));
+    QVariant stored;
+    *fits = EngineTypes::toStorage(fieldType, 0, number, &stored) == 0;
+    return *fits ? stored : QVariant();
 }
 
 bool ValueConverter::canStoreDate(const QDateTime &value)

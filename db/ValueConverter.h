@@ -49,7 +49,7 @@ public:
     static QString numberText(double value);
     // The locale's short date (four-digit year), plus the time unless it is midnight.
     static QString dateText(const QDateTime &value);
-    // A decimal number in the locale's notation, or with a "." point; finite only.
+    // A decimal number with a "." or the locale's decimal symbol, never grouped; finite only.
     static std::optional<double> parseNumber(const QString &text);
     // A date typed in the locale's short date format (with or without a time) or in ISO
     // form; an invalid QDateTime when the text is none of these.

@@ -30,6 +30,15 @@ bool startsConnector(const QString &text, int pos, int end)
     return ScanProgram::connectorAt(text, pos, end) != 0;
 }
 
+// Where a date literal "##...##" starting at pos ends (after its closing marks), or 0.
+int dateLiteralEnd(const QString &text, int pos, int end)
+{
+    if (pos + 1 >= end || text.at(pos) != QLatin1Char('#') || text.at(pos + 1) != QLatin1Char('#'))
+        return 0;
+    const int close = int(text.indexOf(QLatin1String("##"), pos + 2));
+    return close > pos + 2 && close + 2 <= end ? close + 2 : 0;
+}
+
 // The comparison operators as shared texts, so that no condition allocates one.
 QString operatorText(QChar first, QChar second)
 {
@@ -184,6 +193,11 @@ ScanProgram ScanProgram::compile(const QString &text, int start, int end, bool c
             }
             step.kind = Kind::Literal;
             step.next = i;
+        } else if (const int close = dateLiteralEnd(text, pos, end); close > 0) {
+            // "##9/1/2004##" is one value: its slashes are no divisions.
+            step.kind = Kind::Word;
+            step.text = text.mid(pos, close - pos);
+            step.next = close;
         } else if (isOperator(c)) {
             step.kind = Kind::Operator;
             step.ch = c;

@@ -1,10 +1,9 @@
 #include "ScriptDate.h"
 
+#include "DateText.h"
 #include "ScriptNumber.h"
 
 #include <QLocale>
-#include <QRegularExpression>
-#include <QStringList>
 
 #include <cmath>
 
@@ -24,179 +23,14 @@ QString twoDigits(qint64 value, bool padded)
     return padded ? QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')) : QString::number(value);
 }
 
-int fullYear(const QString &digits)
-{
-    const int year = digits.toInt();
-    if (digits.size() <= 2)
-        return year < 30 ? 2000 + year : 1900 + year;
-    return year;
-}
-
-// The order of day, month and year in the locale's short date format, as "MDY", "DMY" or "YMD".
-QString fieldOrder()
-{
-    const QString format = ScriptDate::dateFormat();
-    const int d = format.indexOf(QLatin1Char('d'));
-    const int m = format.indexOf(QLatin1Char('M'));
-    const int y = format.indexOf(QLatin1Char('y'));
-    if (d < 0 || m < 0 || y < 0)
-        return QStringLiteral("MDY");
-    QString order;
-    QList<QPair<int, QChar>> parts = {{d, QLatin1Char('D')}, {m, QLatin1Char('M')}, {y, QLatin1Char('Y')}};
-    std::sort(parts.begin(), parts.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    for (const auto &part : parts)
-        order += part.second;
-    return order;
-}
-
-int monthFromName(const QString &word)
-{
-    const QString lower = word.toLower();
-    if (lower.size() < 3)
-        return 0;
-    for (int i = 0; i < 12; ++i) {
-        const QString english = QString::fromLatin1(kMonths[i]).toLower();
-        if (english.startsWith(lower))
-            return i + 1;
-        const QString local = QLocale().monthName(i + 1).toLower();
-        if (!local.isEmpty() && (local == lower || QLocale().monthName(i + 1, QLocale::ShortFormat).toLower() == lower))
-            return i + 1;
-    }
-    return 0;
-}
-
-bool isDayName(const QString &word)
-{
-    const QString lower = word.toLower();
-    if (lower.size() < 3)
-        return false;
-    for (const char *day : kDays) {
-        if (QString::fromLatin1(day).toLower().startsWith(lower))
-            return true;
-    }
-    return false;
-}
-
-bool readTime(QString &text, QTime &time, bool &found)
-{
-    static const QRegularExpression pattern(QStringLiteral(
-        "(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2})(?:\\.\\d+)?)?\\s*([A-Za-z]+\\.?[A-Za-z]*\\.?)?"));
-    found = false;
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
-        return true;
-    int hour = match.captured(1).toInt();
-    const int minute = match.captured(2).toInt();
-    const int second = match.captured(3).isEmpty() ? 0 : match.captured(3).toInt();
-    QString marker = match.captured(4).toLower();
-    marker.remove(QLatin1Char('.'));
-    qsizetype end = match.capturedEnd(0);
-    if (!marker.isEmpty()) {
-        const bool am = marker == QLatin1String("am") || marker == QLatin1String("a")
-                        || marker == QLocale().amText().toLower();
-        const bool pm = marker == QLatin1String("pm") || marker == QLatin1String("p")
-                        || marker == QLocale().pmText().toLower();
-        if (am || pm) {
-            if (hour < 1 || hour > 12)
-                return false;
-            hour = hour % 12 + (pm ? 12 : 0);
-        } else {
-            end = match.capturedEnd(3) > 0 ? match.capturedEnd(3) : match.capturedEnd(2);
-        }
-    }
-    time = QTime(hour, minute, second);
-    if (!time.isValid())
-        return false;
-    text = text.left(match.capturedStart(0)) + QLatin1Char(' ') + text.mid(end);
-    found = true;
-    return true;
-}
-
-bool readDate(const QString &text, QDate &date)
-{
-    static const QRegularExpression splitter(QStringLiteral("[\\s,/.\\-]+"));
-    const QStringList tokens = text.split(splitter, Qt::SkipEmptyParts);
-    QStringList numbers;
-    int month = 0;
-    for (const QString &token : tokens) {
-        if (token.at(0).isDigit()) {
-            for (QChar c : token) {
-                if (!c.isDigit())
-                    return false;
-            }
-            if (token.size() > 4)
-                return false;
-            numbers.append(token);
-        } else if (isDayName(token) && month == 0 && numbers.isEmpty()) {
-            continue;
-        } else {
-            const int named = monthFromName(token);
-            if (named == 0 || month != 0)
-                return false;
-            month = named;
-        }
-    }
-    int year = 0;
-    int day = 0;
-    if (month != 0) {
-        if (numbers.size() != 2)
-            return false;
-        if (numbers.at(0).size() > 2) {
-            year = fullYear(numbers.at(0));
-            day = numbers.at(1).toInt();
-        } else {
-            day = numbers.at(0).toInt();
-            year = fullYear(numbers.at(1));
-        }
-    } else if (numbers.size() == 3) {
-        if (numbers.at(0).size() > 2) {
-            year = fullYear(numbers.at(0));
-            month = numbers.at(1).toInt();
-            day = numbers.at(2).toInt();
-        } else {
-            const QString order = fieldOrder();
-            for (int i = 0; i < 3; ++i) {
-                const QChar field = order.at(i);
-                if (field == QLatin1Char('D'))
-                    day = numbers.at(i).toInt();
-                else if (field == QLatin1Char('M'))
-                    month = numbers.at(i).toInt();
-                else
-                    year = fullYear(numbers.at(i));
-            }
-        }
-    } else if (numbers.size() == 2) {
-        if (numbers.at(0).size() > 2 || numbers.at(1).size() > 2)
-            return false;
-        const bool dayFirst = fieldOrder().indexOf(QLatin1Char('D')) < fieldOrder().indexOf(QLatin1Char('M'));
-        day = numbers.at(dayFirst ? 0 : 1).toInt();
-        month = numbers.at(dayFirst ? 1 : 0).toInt();
-        year = QDate::currentDate().year();
-    } else {
-        return false;
-    }
-    date = QDate(year, month, day);
-    return date.isValid();
-}
 }
 
 bool ScriptDate::read(const QString &text, QDateTime &value)
 {
-    QString rest = text.trimmed();
-    if (rest.isEmpty() || rest.size() > 100)
+    QDate date;
+    QTime time;
+    if (!DateText::read(text, &date, &time))
         return false;
-    QTime time(0, 0);
-    bool hasTime = false;
-    if (!readTime(rest, time, hasTime))
-        return false;
-    rest = rest.trimmed();
-    QDate date = zeroDate();
-    if (!rest.isEmpty()) {
-        if (!readDate(rest, date))
-            return false;
-    } else if (!hasTime) {
-        return false;
-    }
     value = QDateTime(date, time, Qt::UTC);
     return true;
 }

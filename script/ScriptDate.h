@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DateText.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -11,7 +13,7 @@
 // 1899; a date alone is at midnight. Day and month names are English.
 class ScriptDate {
 public:
-    static QDate zeroDate() { return QDate(1899, 12, 30); }
+    static QDate zeroDate() { return DateText::zeroDate(); }
 
     // Reads a date, a time, or both; false when the text is neither.
     static bool read(const QString &text, QDateTime &value);

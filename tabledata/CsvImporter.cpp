@@ -157,7 +157,8 @@ QVariant plainNumberValue(int type, QStringView text)
         return QVariant();
     if (type == FieldTypes::Float)
         return number;
-    const double whole = std::nearbyint(number);
+    // Half away from zero, as the engine rounds for SQL and the grid.
+    const double whole = std::round(number);
     const double low = type == FieldTypes::SmallInteger ? -32768.0 : -2147483648.0;
     const double high = type == FieldTypes::SmallInteger ? 32767.0 : 2147483647.0;
     if (whole < low || whole > high)

@@ -14,11 +14,15 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <functional>
+
 #include <sqlite3.h>
 
 namespace {
 
 const int maxIndexAttempts = 100;
+// How long a statement waits for a file another program has locked.
+const int defaultBusyTimeout = 5000;
 // Marks files made by CREATE DATABASE ("DvNe").
 const int applicationId = 0x44764e65;
 
@@ -26,6 +30,66 @@ QString q(const QString &name)
 {
     return EngineTypes::quoted(name);
 }
+
+// Text indexes of files from earlier versions carry the engine's own collation, which other
+// SQLite tools lack: they could not write, check, vacuum or restore such a file. Each such
+// index is made again with NOCASE, all in one step or not at all.
+int32_t repairIndexes(EngineSession &session)
+{
+    QStringList names;
+    QStringList statements;
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(session.db,
+                           "SELECT name, sql FROM main.sqlite_master WHERE type = 'index' AND sql LIKE '%dvnocase%'",
+                           -1, &stmt, nullptr)
+        == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            names.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))));
+            statements.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1))));
+        }
+    }
+    sqlite3_finalize(stmt);
+    if (names.isEmpty() || session.readOnly)
+        return EngineError::Ok;
+    static const QRegularExpression collate(QStringLiteral("COLLATE\\s+([\"'`\\[]?)dvnocase[\"'`\\]]?"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QString sql = QStringLiteral("SAVEPOINT dv_repair;");
+    for (int i = 0; i < names.size(); ++i) {
+        QString index = statements.at(i);
+        index.replace(collate, QStringLiteral("COLLATE NOCASE"));
+        sql += QStringLiteral("DROP INDEX main.%1;%2;").arg(q(names.at(i)), index);
+    }
+    int32_t code = session.run(sql + QStringLiteral("RELEASE dv_repair"));
+    if (code) {
+        const QString message = session.lastMessage;
+        session.run(QStringLiteral("ROLLBACK TO dv_repair; RELEASE dv_repair"));
+        session.lastMessage = message;
+    }
+    return code;
+}
+
+// A read transaction while a cursor opens, unless one is open already: the schema check
+// and the keys see one state of the file, which is locked once, not once a statement.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(sqlite3 *db)
+        : m_db(db), m_own(sqlite3_get_autocommit(db) && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK)
+    {
+    }
+    ~ReadTransaction() { end(); }
+    ReadTransaction(const ReadTransaction &) = delete;
+    ReadTransaction &operator=(const ReadTransaction &) = delete;
+    void end()
+    {
+        if (m_own)
+            sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+        m_own = false;
+    }
+
+private:
+    sqlite3 *m_db;
+    bool m_own;
+};
 
 bool looksLikeDatabase(const QString &path)
 {
@@ -44,6 +108,7 @@ struct EngineDatabase::Impl {
     QString path;
     QString lastMessage;
     int bulkDepth = 0;
+    int busyTimeout = defaultBusyTimeout;
 
     int32_t fail(int32_t code, const QString &message)
     {
@@ -72,6 +137,9 @@ struct EngineDatabase::Impl {
     int32_t renameTable(const SqlStatement &st);
     int32_t renameColumn(const SqlStatement &st);
     int32_t rebuild(const SqlStatement &st);
+    int32_t commit();
+    static QString unusedName(const QString &prefix, const std::function<bool(const QString &)> &taken);
+    bool tableLike(const QString &name) const;
 };
 
 EngineDatabase::EngineDatabase()
@@ -112,6 +180,8 @@ int32_t EngineDatabase::open(const QString &path)
         return d->fail(EngineError::Fail, message);
     }
     sqlite3_extended_result_codes(db, 1);
+    // Another program briefly reading or writing the file makes a statement wait, not fail.
+    sqlite3_busy_timeout(db, d->busyTimeout);
     // A quoted name that is no column must be an error, never a string.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
@@ -124,6 +194,8 @@ int32_t EngineDatabase::open(const QString &path)
         session->close();
         return d->fail(EngineError::Fail, message);
     }
+    // A file that cannot be repaired still opens: the engine has its collation.
+    repairIndexes(*session);
     code = session->refresh();
     if (code) {
         const QString message = session->lastMessage;
@@ -139,8 +211,8 @@ int32_t EngineDatabase::open(const QString &path)
 void EngineDatabase::close()
 {
     if (d->session) {
-        if (d->bulkDepth > 0)
-            d->session->run(QStringLiteral("COMMIT"));
+        if (d->session->isOpen())
+            d->commit();
         d->session->close();
     }
     d->bulkDepth = 0;
@@ -158,6 +230,13 @@ QString EngineDatabase::path() const
     return d->path;
 }
 
+void EngineDatabase::setBusyTimeout(int milliseconds)
+{
+    d->busyTimeout = milliseconds;
+    if (isOpen())
+        sqlite3_busy_timeout(d->session->db, milliseconds);
+}
+
 QString EngineDatabase::lastMessage() const
 {
     return d->lastMessage;
@@ -173,6 +252,7 @@ int32_t EngineDatabase::execute(const QString &sql)
     if (!isOpen())
         return d->fail(EngineError::Fail, QStringLiteral("No database is open"));
     d->lastMessage.clear();
+    d->session->skipChecks(false);
     return d->run(st);
 }
 
@@ -209,21 +289,25 @@ std::unique_ptr<EngineCursor> EngineDatabase::openCursor(const QString &sql, int
         *code = d->fail(EngineError::Fail, QStringLiteral("No database is open"));
         return nullptr;
     }
-    d->session->refreshIfChanged();
-    SqlTranslator translator(d->session->schema);
-    const SqlStatement st = translator.translate(sql);
+    d->lastMessage.clear();
+    ReadTransaction read(d->session->db);
+    const SqlStatement st = d->translate(sql);
     if (st.code) {
         *code = d->fail(st.code, st.message);
         return nullptr;
     }
     if (st.kind != SqlStatement::Select) {
         // Like the device engine, a statement without rows runs and gives no cursor.
+        read.end();
         *code = execute(sql);
         return nullptr;
     }
     std::unique_ptr<EngineCursor> cursor = st.updatable ? KeysetCursor::open(d->session, st, code)
-                                                        : SnapshotCursor::open(d->session, st.sql, code);
+                                                        : SnapshotCursor::open(d->session, st.sql, code, st.declaredTypes);
     d->result(*code);
+    // Why a table opened read-only.
+    if (!*code)
+        d->lastMessage = st.message;
     return cursor;
 }
 
@@ -244,9 +328,30 @@ int32_t EngineDatabase::commitBulk()
 {
     if (!isOpen() || d->bulkDepth == 0)
         return EngineError::Ok;
-    if (--d->bulkDepth > 0)
+    if (d->bulkDepth > 1) {
+        --d->bulkDepth;
         return EngineError::Ok;
-    return d->result(d->session->run(QStringLiteral("COMMIT")));
+    }
+    return d->commit();
+}
+
+// Ends the open transaction. SQLite keeps a transaction whose COMMIT failed (another
+// program reading the file, a full disk) open: it is rolled back, so that nothing later
+// joins it unseen, and the failure is reported.
+int32_t EngineDatabase::Impl::commit()
+{
+    bulkDepth = 0;
+    session->skipChecks(false);
+    if (sqlite3_get_autocommit(session->db))
+        return EngineError::Ok;
+    const int32_t code = session->run(QStringLiteral("COMMIT"));
+    if (!code)
+        return EngineError::Ok;
+    const QString reason = session->lastMessage;
+    if (!sqlite3_get_autocommit(session->db))
+        session->run(QStringLiteral("ROLLBACK"));
+    session->refresh();
+    return fail(code, QStringLiteral("The changes could not be saved (%1); they were undone").arg(reason));
 }
 
 void EngineDatabase::rollbackBulk()
@@ -255,6 +360,7 @@ void EngineDatabase::rollbackBulk()
     if (!isOpen() || (d->bulkDepth == 0 && sqlite3_get_autocommit(d->session->db)))
         return;
     d->bulkDepth = 0;
+    d->session->skipChecks(false);
     d->session->run(QStringLiteral("ROLLBACK"));
     d->session->refresh();
 }
@@ -263,43 +369,28 @@ bool EngineDatabase::skipTypeChecks(const QString &table)
 {
     if (!isOpen())
         return false;
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(d->session->db, "SELECT sql FROM main.sqlite_master WHERE type = 'table' AND name = ?1 "
-                                       "COLLATE NOCASE", -1, &stmt, nullptr);
-    const QByteArray name = table.toUtf8();
-    sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-    QString sql;
-    const bool found = sqlite3_step(stmt) == SQLITE_ROW;
-    if (found)
-        sql = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
-    sqlite3_finalize(stmt);
-    if (!found)
+    const EngineTable *t = d->session->schema.table(table);
+    // The engine's own checks are named dv_...; a table with any other CHECK keeps them all.
+    if (!t || t->isView || t->isCatalogue || !t->engineChecksOnly)
         return false;
-    // The engine's own checks are named dv_...; any other CHECK stays in force.
-    static const QRegularExpression own(QStringLiteral("CONSTRAINT\\s+dv_\\w+\\s+CHECK"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression other(QStringLiteral("\\bCHECK\\b"), QRegularExpression::CaseInsensitiveOption);
-    if (sql.remove(own).contains(other))
-        return false;
-    return d->session->run(QStringLiteral("PRAGMA ignore_check_constraints = 1")) == EngineError::Ok;
+    d->session->trustCursorWrites = true;
+    return true;
 }
 
 void EngineDatabase::restoreTypeChecks()
 {
-    if (isOpen())
-        d->session->run(QStringLiteral("PRAGMA ignore_check_constraints = 0"));
+    if (!isOpen())
+        return;
+    d->session->trustCursorWrites = false;
+    d->session->skipChecks(false);
 }
 
 int32_t EngineDatabase::flush()
 {
     if (!isOpen())
         return EngineError::Ok;
-    if (d->bulkDepth > 0) {
-        d->bulkDepth = 0;
-        const int32_t code = d->session->run(QStringLiteral("COMMIT"));
-        if (code)
-            return d->result(code);
-    }
+    if (const int32_t code = d->commit())
+        return code;
     if (d->session->readOnly)
         return EngineError::Ok;
     return d->result(d->session->run(QStringLiteral("PRAGMA main.wal_checkpoint(TRUNCATE)")));
@@ -377,26 +468,43 @@ int32_t EngineDatabase::Impl::createIndex(const SqlStatement &st)
 {
     // SQLite index names are unique over the file, the dialect's only within a table.
     QString sqliteName = st.table + QLatin1Char('.') + st.name;
-    for (int i = 2; i < maxIndexAttempts; ++i) {
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(session->db, "SELECT 1 FROM main.sqlite_master WHERE name = ?1 COLLATE NOCASE", -1,
-                           &stmt, nullptr);
-        const QByteArray utf8 = sqliteName.toUtf8();
-        sqlite3_bind_text(stmt, 1, utf8.constData(), -1, SQLITE_TRANSIENT);
-        const bool taken = sqlite3_step(stmt) == SQLITE_ROW;
-        sqlite3_finalize(stmt);
-        if (!taken)
-            break;
+    for (int i = 2; i < maxIndexAttempts && tableLike(sqliteName); ++i)
         sqliteName = st.table + QLatin1Char('~') + QString::number(i) + QLatin1Char('.') + st.name;
-    }
+    // NOCASE, which every SQLite tool has, so that other programs can still write the file;
+    // the engine's own collation decides comparisons (see SqlTranslator::narrowEquality).
     QString key = q(st.column.name);
     if (EngineTypes::isText(st.column.type))
-        key += QStringLiteral(" COLLATE ") + SqlTranslator::collation();
+        key += QStringLiteral(" COLLATE NOCASE");
     if (st.descending)
         key += QStringLiteral(" DESC");
     return result(session->run(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                                    .arg(st.unique ? QStringLiteral("UNIQUE ") : QString(), q(sqliteName),
                                         q(st.table), key)));
+}
+
+// prefix, or prefix_2, prefix_3... whichever is not taken.
+QString EngineDatabase::Impl::unusedName(const QString &prefix, const std::function<bool(const QString &)> &taken)
+{
+    QString name = prefix;
+    for (int i = 2; taken(name); ++i)
+        name = prefix + QLatin1Char('_') + QString::number(i);
+    return name;
+}
+
+// Whether any object of the file (an index or trigger too) has this name.
+bool EngineDatabase::Impl::tableLike(const QString &name) const
+{
+    sqlite3_stmt *stmt = nullptr;
+    bool found = false;
+    if (sqlite3_prepare_v2(session->db, "SELECT 1 FROM main.sqlite_master WHERE name = ?1 COLLATE NOCASE", -1, &stmt,
+                           nullptr)
+        == SQLITE_OK) {
+        const QByteArray utf8 = name.toUtf8();
+        sqlite3_bind_text(stmt, 1, utf8.constData(), -1, SQLITE_TRANSIENT);
+        found = sqlite3_step(stmt) == SQLITE_ROW;
+    }
+    sqlite3_finalize(stmt);
+    return found;
 }
 
 int32_t EngineDatabase::Impl::renameTable(const SqlStatement &st)
@@ -406,7 +514,9 @@ int32_t EngineDatabase::Impl::renameTable(const SqlStatement &st)
     int32_t code = 0;
     if (st.table.compare(st.newName, Qt::CaseInsensitive) == 0) {
         // SQLite refuses a rename that only changes case; go through a temporary name.
-        const QString temp = QStringLiteral("dv_rename_") + st.table;
+        const QString temp = unusedName(QStringLiteral("dv_rename_") + st.table, [this](const QString &name) {
+            return session->schema.table(name) != nullptr || tableLike(name);
+        });
         code = session->run(QStringLiteral("SAVEPOINT dv_rename; ALTER TABLE %1 RENAME TO %2; "
                                            "ALTER TABLE %2 RENAME TO %3; RELEASE dv_rename")
                                 .arg(q(st.table), q(temp), q(st.newName)));
@@ -426,7 +536,10 @@ int32_t EngineDatabase::Impl::renameColumn(const SqlStatement &st)
     if (st.name == st.newName)
         return EngineError::Ok;
     if (st.name.compare(st.newName, Qt::CaseInsensitive) == 0) {
-        const QString temp = QStringLiteral("dv_rename_") + st.name;
+        const EngineTable *table = session->schema.table(st.table);
+        const QString temp = unusedName(QStringLiteral("dv_rename_") + st.name, [table](const QString &name) {
+            return table && table->column(name) != nullptr;
+        });
         const int32_t code = session->run(
             QStringLiteral("SAVEPOINT dv_rename; ALTER TABLE %1 RENAME COLUMN %2 TO %3; "
                            "ALTER TABLE %1 RENAME COLUMN %3 TO %4; RELEASE dv_rename")
@@ -462,7 +575,7 @@ int32_t EngineDatabase::Impl::rebuild(const SqlStatement &st)
             return fail(EngineError::NoSuchColumn, QStringLiteral("No field %1").arg(st.name));
         moved = columns.takeAt(from);
         if (st.kind == SqlStatement::DropColumn)
-            return result(rebuilder.rebuild(columns));
+            return result(rebuilder.dropColumn(moved.def.name));
     }
     const QVector<TableRebuilder::Column> before = rebuilder.currentColumns();
     const int to = st.before.isEmpty() ? columns.size() : find(st.before);

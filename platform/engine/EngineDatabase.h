@@ -37,15 +37,20 @@ public:
     // Opens a keyset cursor on a SELECT; nullptr with the code in *code on failure.
     std::unique_ptr<EngineCursor> openCursor(const QString &sql, int32_t *code);
 
-    // Bulk work: many writes inside one transaction. commitBulk ends it.
+    // Bulk work: many writes inside one transaction. commitBulk ends it; when the commit
+    // fails, everything since beginBulk is rolled back and the code says why.
     int32_t beginBulk();
     int32_t commitBulk();
     void rollbackBulk();
+    // How long a statement waits for a file that another program has locked (5 s unless set).
+    void setBusyTimeout(int milliseconds);
 
-    // Bulk writes whose every value the caller has converted for its field (a CSV import)
-    // may leave out the table's own type checks, which would only test the values again.
-    // False, and nothing changed, for a table with CHECK constraints of another origin.
-    // restoreTypeChecks() turns them on again.
+    // Writes whose every value the caller converted for its field (a CSV import) may leave
+    // out the table's own type checks, which would only test the values again: until
+    // restoreTypeChecks(), rows that cursors add or update skip SQLite's re-check of the
+    // engine's constraints (a cursor converts and checks every value through
+    // EngineTypes::toStorage). SQL statements are checked as always. False, and nothing
+    // changed, for a table with CHECK constraints of another origin.
     bool skipTypeChecks(const QString &table);
     void restoreTypeChecks();
 

@@ -44,6 +44,8 @@ const char *message(int32_t code)
     case CannotStore:
         return "A literal value in the command text could not be stored in the type specified by "
                "the associated column.";
+    case Fail:
+        return "The operation could not be completed.";
     default:
         return nullptr;
     }

@@ -25,6 +25,6 @@ constexpr int32_t TooManyColumns = int32_t(0x80040E42);
 constexpr int32_t CannotStore = int32_t(0x80040E57);
 constexpr int32_t Fail = int32_t(0x80004005);               // generic failure (missing or bad file)
 
-// The user message of a known code, or nullptr for a code without one.
+// The user message of every code the engine returns, or nullptr for any other code.
 const char *message(int32_t code);
 }

@@ -1,6 +1,7 @@
 #include "EngineSchema.h"
 
 #include "EngineTypes.h"
+#include "TableDefinition.h"
 
 #include <sqlite3.h>
 
@@ -52,6 +53,16 @@ const EngineIndex *EngineTable::index(const QString &wanted) const
     return nullptr;
 }
 
+int EngineTable::indexCount() const
+{
+    QStringList names;
+    for (const EngineIndex &i : indexes) {
+        if (!names.contains(i.sqliteName))
+            names.append(i.sqliteName);
+    }
+    return int(names.size());
+}
+
 EngineSchema::EngineSchema()
 {
     addCatalogue();
@@ -84,8 +95,10 @@ bool EngineSchema::load(sqlite3 *db)
     QVector<EngineTable> tables;
     sqlite3_stmt *list = nullptr;
     if (sqlite3_prepare_v2(db,
-                           "SELECT name, type FROM main.sqlite_master WHERE type IN ('table','view') "
-                           "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid",
+                           "SELECT m.name, m.type, coalesce(l.wr, 0), m.sql FROM main.sqlite_master AS m "
+                           "LEFT JOIN pragma_table_list AS l ON l.schema = 'main' AND l.name = m.name "
+                           "WHERE m.type IN ('table','view') AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                           "ORDER BY m.rowid",
                            -1, &list, nullptr)
         != SQLITE_OK) {
         sqlite3_finalize(list);
@@ -95,6 +108,9 @@ bool EngineSchema::load(sqlite3 *db)
         EngineTable t;
         t.name = columnText(list, 0);
         t.isView = columnText(list, 1) == QLatin1String("view");
+        t.withoutRowid = sqlite3_column_int(list, 2) != 0;
+        TableDefinition definition;
+        t.engineChecksOnly = !t.isView && definition.parse(columnText(list, 3)) && definition.onlyEngineChecks();
         tables.append(t);
     }
     sqlite3_finalize(list);

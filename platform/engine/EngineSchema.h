@@ -13,6 +13,7 @@ struct EngineColumn {
     int size = 0;
 };
 
+// One key field of an index; an index over several fields has one entry per field.
 struct EngineIndex {
     QString sqliteName; // the name inside SQLite: unique over the file
     QString name;       // the name the dialect uses: unique within its table
@@ -25,12 +26,16 @@ struct EngineTable {
     qint64 id = 0;
     bool isView = false;
     bool isCatalogue = false;
+    bool withoutRowid = false; // such a table has no keys for a keyset: it opens read-only
+    bool engineChecksOnly = true; // no CHECK constraint but the engine's own type checks
     QVector<EngineColumn> columns;
     QVector<EngineIndex> indexes;
 
     int columnIndex(const QString &name) const;
     const EngineColumn *column(const QString &name) const;
     const EngineIndex *index(const QString &name) const;
+    // Indexes, each counted once however many fields it has.
+    int indexCount() const;
 };
 
 // What the engine knows of a database's tables: read from SQLite after every change,

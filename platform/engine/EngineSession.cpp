@@ -45,6 +45,9 @@ EngineSession::~EngineSession()
 
 void EngineSession::close()
 {
+    for (sqlite3_stmt *stmt : std::as_const(m_kept))
+        sqlite3_finalize(stmt);
+    m_kept.clear();
     if (db)
         sqlite3_close_v2(db);
     db = nullptr;
@@ -74,6 +77,39 @@ int32_t EngineSession::run(const QString &sql)
             return codeFor(rc);
     }
     return EngineError::Ok;
+}
+
+sqlite3_stmt *EngineSession::takeStatement(const QByteArray &sql)
+{
+    const auto it = m_kept.find(sql);
+    if (it == m_kept.end())
+        return nullptr;
+    sqlite3_stmt *stmt = it.value();
+    m_kept.erase(it);
+    return stmt;
+}
+
+void EngineSession::giveBack(const QByteArray &sql, sqlite3_stmt *stmt)
+{
+    const int maxKept = 16;
+    if (!stmt)
+        return;
+    if (!db || m_kept.size() >= maxKept) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    m_kept.insert(sql, stmt);
+}
+
+void EngineSession::skipChecks(bool skip)
+{
+    if (skip == m_checksSkipped || !db)
+        return;
+    sqlite3_exec(db, skip ? "PRAGMA ignore_check_constraints = ON" : "PRAGMA ignore_check_constraints = OFF", nullptr,
+                 nullptr, nullptr);
+    m_checksSkipped = skip;
 }
 
 int32_t EngineSession::codeFor(int rc)

@@ -2,6 +2,8 @@
 
 #include "EngineSchema.h"
 
+#include <QByteArray>
+#include <QMultiHash>
 #include <QString>
 #include <QVariant>
 
@@ -35,6 +37,18 @@ public:
     // The same, only when the file's schema changed behind the engine's back.
     void refreshIfChanged();
 
+    // Between skipTypeChecks and restoreTypeChecks: values a cursor converted skip SQLite's
+    // second look at the engine's own type checks.
+    bool trustCursorWrites = false;
+    // Switches SQLite's CHECK constraints off or on for what runs next (only on a change).
+    void skipChecks(bool skip);
+
+    // Prepared statements that cursors lend back when they close, so the next cursor over the
+    // same fields need not prepare its page reads again. A taken statement belongs to its
+    // taker until given back; nullptr when none is kept.
+    sqlite3_stmt *takeStatement(const QByteArray &sql);
+    void giveBack(const QByteArray &sql, sqlite3_stmt *stmt);
+
     // Field values between SQLite and the engine's value types.
     static QVariant columnValue(sqlite3_stmt *stmt, int col, int type);
     static void bindValue(sqlite3_stmt *stmt, int index, const QVariant &stored);
@@ -42,4 +56,6 @@ public:
 private:
     int schemaVersion();
     int m_schemaVersion = -1;
+    bool m_checksSkipped = false;
+    QMultiHash<QByteArray, sqlite3_stmt *> m_kept;
 };

@@ -1,5 +1,6 @@
 #include "EngineTypes.h"
 
+#include "DateText.h"
 #include "EngineError.h"
 
 #include <QLocale>
@@ -23,38 +24,9 @@ bool sizeFrom(const QString &text, int *size)
     return true;
 }
 
-int digits(const QString &t, int from, int count)
-{
-    int v = 0;
-    for (int i = from; i < from + count; ++i) {
-        const char16_t c = t.at(i).unicode();
-        if (c < u'0' || c > u'9')
-            return -1;
-        v = v * 10 + (c - u'0');
-    }
-    return v;
-}
-
-// "yyyy-MM-dd", "yyyy-MM-dd HH:mm" and "yyyy-MM-dd HH:mm:ss" (or with a T), without
-// Qt's format parser: dates are read on every write and comparison.
 bool parseIsoParts(const QString &t, QDate *date, QTime *time)
 {
-    const int n = t.size();
-    if ((n != 10 && n != 16 && n != 19) || t.at(4) != QLatin1Char('-') || t.at(7) != QLatin1Char('-'))
-        return false;
-    *date = QDate(digits(t, 0, 4), digits(t, 5, 2), digits(t, 8, 2));
-    if (!date->isValid())
-        return false;
-    *time = QTime(0, 0);
-    if (n > 10) {
-        if ((t.at(10) != QLatin1Char(' ') && t.at(10) != QLatin1Char('T')) || t.at(13) != QLatin1Char(':')
-            || (n == 19 && t.at(16) != QLatin1Char(':')))
-            return false;
-        *time = QTime(digits(t, 11, 2), digits(t, 14, 2), n == 19 ? digits(t, 17, 2) : 0);
-        if (!time->isValid())
-            return false;
-    }
-    return true;
+    return DateText::readIso(t, date, time);
 }
 
 QString isoFromParts(const QDate &d, const QTime &t)
@@ -88,36 +60,9 @@ bool parseIso(const QString &t, QDateTime *out)
     return true;
 }
 
-// Qt's format parser reads into local time, where a time inside a daylight-saving gap is
-// invalid and an ambiguous one gets a zone; naming UTC keeps the calendar value as written.
-QDateTime floatingFromString(const QString &text, const QString &format)
-{
-    return QDateTime::fromString(text + QLatin1String(" UTC"), format + QLatin1String(" t"));
-}
-
-QDateTime floatingFromLocale(const QLocale &locale, const QString &text, QLocale::FormatType type)
-{
-    return locale.toDateTime(text + QLatin1String(" UTC"), locale.dateTimeFormat(type) + QLatin1String(" t"));
-}
-
 bool parseNumber(const QString &text, double *out)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return false;
-    bool ok = false;
-    const qlonglong i = t.toLongLong(&ok);
-    if (ok) {
-        *out = double(i);
-        return true;
-    }
-    double d = t.toDouble(&ok);
-    if (!ok)
-        d = QLocale::system().toDouble(t, &ok);
-    if (!ok || !std::isfinite(d))
-        return false;
-    *out = d;
-    return true;
+    return EngineTypes::readNumber(text, out);
 }
 
 int32_t integerStorage(int type, double value, QVariant *stored)
@@ -452,61 +397,39 @@ QString EngineTypes::sqlLiteral(const QVariant &stored)
 
 bool EngineTypes::parseDate(const QString &text, bool monthFirst, QDateTime *out)
 {
-    const QString t = text.simplified();
+    QDate date;
+    QTime time;
+    if (!DateText::read(text, &date, &time, monthFirst ? DateText::Order::MonthFirst : DateText::Order::Locale))
+        return false;
+    *out = floating(date, time);
+    return true;
+}
+
+bool EngineTypes::readNumber(QStringView text, double *out)
+{
+    const QStringView t = text.trimmed();
     if (t.isEmpty())
         return false;
-    static const QStringList iso = {
-        QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd HH:mm"),
-        QStringLiteral("yyyy-MM-ddTHH:mm:ss"), QStringLiteral("yyyy-MM-dd"),
-        QStringLiteral("yyyy/MM/dd HH:mm:ss"), QStringLiteral("yyyy/MM/dd")};
-    static const QStringList us = {
-        QStringLiteral("M/d/yyyy H:mm:ss"), QStringLiteral("M/d/yyyy h:mm:ss AP"),
-        QStringLiteral("M/d/yyyy H:mm"), QStringLiteral("M/d/yyyy h:mm AP"),
-        QStringLiteral("M/d/yyyy"), QStringLiteral("M/d/yy")};
-    static const QStringList times = {QStringLiteral("H:mm:ss"), QStringLiteral("h:mm:ss AP"),
-                                      QStringLiteral("H:mm"), QStringLiteral("h:mm AP")};
-    auto tryFormats = [&](const QStringList &formats) {
-        for (const QString &f : formats) {
-            QDateTime dt = floatingFromString(t, f);
-            if (dt.isValid()) {
-                if (f.endsWith(QLatin1String("yy")) && !f.endsWith(QLatin1String("yyyy"))
-                    && dt.date().year() < 1930)
-                    dt = dt.addYears(100);
-                *out = dt;
-                return true;
-            }
+    bool ok = false;
+    const qlonglong whole = t.toLongLong(&ok);
+    if (ok) {
+        *out = double(whole);
+        return true;
+    }
+    // C notation first (what SQL, event code and CSV files write), then the locale's
+    // decimal symbol; grouping is never read, so "1.234" is a decimal number everywhere.
+    double d = t.toDouble(&ok);
+    if (!ok) {
+        QLocale local;
+        if (local.decimalPoint() != QLatin1String(".")) {
+            local.setNumberOptions(QLocale::RejectGroupSeparator);
+            d = local.toDouble(t, &ok);
         }
+    }
+    if (!ok || !std::isfinite(d))
         return false;
-    };
-    if (parseIso(t, out))
-        return true;
-    if (!monthFirst && tryFormats(iso))
-        return true;
-    if (monthFirst && tryFormats(us))
-        return true;
-    const QLocale locale = QLocale::system();
-    for (QLocale::FormatType f : {QLocale::ShortFormat, QLocale::LongFormat}) {
-        const QDateTime dt = floatingFromLocale(locale, t, f);
-        if (dt.isValid()) {
-            *out = dt;
-            return true;
-        }
-        const QDate d = locale.toDate(t, f);
-        if (d.isValid()) {
-            *out = EngineTypes::floating(d, QTime(0, 0));
-            return true;
-        }
-    }
-    if (tryFormats(monthFirst ? iso : us))
-        return true;
-    for (const QString &f : times) {
-        const QTime time = QTime::fromString(t, f);
-        if (time.isValid()) {
-            *out = EngineTypes::floating(QDate(1899, 12, 30), time);
-            return true;
-        }
-    }
-    return false;
+    *out = d;
+    return true;
 }
 
 QDateTime EngineTypes::floating(const QDate &date, const QTime &time)

@@ -46,7 +46,11 @@ public:
     // time as written, so no daylight-saving rule can shift, refuse or double one, and no
     // zone lookup is paid. isoText() takes the components of any QDateTime as they are.
     static QDateTime floating(const QDate &date, const QTime &time);
-    // Dates: "#..#" literals read month/day/year first, quoted texts ISO first.
+    // A number as people write it: a "." or the default locale's decimal symbol, an optional
+    // exponent, no grouping; finite only.
+    static bool readNumber(QStringView text, double *out);
+    // Dates as people write them (see DateText): "#..#" literals month first, quoted texts
+    // in the order of the locale.
     static bool parseDate(const QString &text, bool monthFirst, QDateTime *out);
     static QString isoText(const QDateTime &dateTime);
     // Whether the text is a date in its stored form "yyyy-MM-dd HH:mm:ss" (a real day and time).

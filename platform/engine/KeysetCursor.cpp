@@ -39,8 +39,8 @@ KeysetCursor::KeysetCursor(const std::shared_ptr<EngineSession> &session)
 
 KeysetCursor::~KeysetCursor()
 {
-    sqlite3_finalize(m_fetch);
-    sqlite3_finalize(m_fetchRange);
+    m_session->giveBack(m_fetchSql, m_fetch);
+    m_session->giveBack(m_fetchRangeSql, m_fetchRange);
     for (sqlite3_stmt *s : std::as_const(m_statements))
         sqlite3_finalize(s);
     for (sqlite3_stmt *s : std::as_const(m_writes))
@@ -57,6 +57,7 @@ std::unique_ptr<EngineCursor> KeysetCursor::open(const std::shared_ptr<EngineSes
         return nullptr;
     }
     c->m_table = table->name;
+    c->m_engineChecksOnly = table->engineChecksOnly;
     QStringList columns;
     for (const QString &name : st.fields) {
         const EngineColumn *col = table->column(name);
@@ -94,21 +95,18 @@ std::unique_ptr<EngineCursor> KeysetCursor::open(const std::shared_ptr<EngineSes
     }
     c->m_keys.shrink_to_fit();
 
-    const QByteArray fetchSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1")
-                                    .arg(columns.join(QLatin1String(", ")), q(table->name))
-                                    .toUtf8();
-    rc = sqlite3_prepare_v2(session->db, fetchSql.constData(), -1, &c->m_fetch, nullptr);
-    if (rc != SQLITE_OK) {
-        *code = session->codeFor(rc);
-        return nullptr;
-    }
-    const QByteArray rangeSql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid")
-                                    .arg(columns.join(QLatin1String(", ")), q(table->name))
-                                    .toUtf8();
-    rc = sqlite3_prepare_v2(session->db, rangeSql.constData(), -1, &c->m_fetchRange, nullptr);
-    if (rc != SQLITE_OK) {
-        *code = session->codeFor(rc);
-        return nullptr;
+    c->m_fetchSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1")
+                        .arg(columns.join(QLatin1String(", ")), q(table->name))
+                        .toUtf8();
+    c->m_fetchRangeSql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid")
+                             .arg(columns.join(QLatin1String(", ")), q(table->name))
+                             .toUtf8();
+    for (auto [sql, stmt] : {std::pair{&c->m_fetchSql, &c->m_fetch}, std::pair{&c->m_fetchRangeSql, &c->m_fetchRange}}) {
+        *stmt = session->takeStatement(*sql);
+        if (!*stmt && (rc = sqlite3_prepare_v2(session->db, sql->constData(), -1, stmt, nullptr)) != SQLITE_OK) {
+            *code = session->codeFor(rc);
+            return nullptr;
+        }
     }
     *code = EngineError::Ok;
     return c;
@@ -252,6 +250,10 @@ bool KeysetCursor::loadRange(int start, int end)
 
 void KeysetCursor::loadEach(int start, int end)
 {
+    // One read transaction for the page: outside one, every lookup would lock the file,
+    // check it for changes and unlock it again.
+    sqlite3 *db = m_session->db;
+    const bool own = sqlite3_get_autocommit(db) && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
     const int fields = m_fields.size();
     for (int i = start; i < end; ++i) {
         sqlite3_bind_int64(m_fetch, 1, m_keys[size_t(i)]);
@@ -261,6 +263,8 @@ void KeysetCursor::loadEach(int start, int end)
             values[f] = found ? EngineSession::columnValue(m_fetch, f, m_fields.at(f).type) : QVariant();
         sqlite3_reset(m_fetch);
     }
+    if (own)
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
 // After a write only the written row changed: it is read again in its place in the page,
@@ -507,6 +511,8 @@ int32_t KeysetCursor::update()
         bindStored(stmt, int(i) + 1, m_editValues.at(dirty.at(i)), i);
     if (m_edit == Editing)
         sqlite3_bind_int64(stmt, int(dirty.size()) + 1, m_keys[size_t(m_pos)]);
+    // Every value was converted by toStorage, which lets in only what the checks let in.
+    m_session->skipChecks(m_session->trustCursorWrites && m_engineChecksOnly);
     const int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
     if (rc != SQLITE_DONE)

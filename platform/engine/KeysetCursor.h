@@ -73,6 +73,7 @@ private:
 
     std::shared_ptr<EngineSession> m_session;
     QString m_table;
+    bool m_engineChecksOnly = false;
     QVector<EngineField> m_fields;
     std::vector<qint64> m_keys;
     int m_pos = 0;
@@ -80,6 +81,8 @@ private:
 
     sqlite3_stmt *m_fetch = nullptr;
     sqlite3_stmt *m_fetchRange = nullptr;
+    QByteArray m_fetchSql;
+    QByteArray m_fetchRangeSql;
     int m_pageStart = -1;
     int m_pageRows = 0;
     QVector<QVariant> m_page; // m_pageRows rows of fieldCount() values

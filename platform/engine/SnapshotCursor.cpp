@@ -7,7 +7,8 @@
 #include <sqlite3.h>
 
 std::unique_ptr<EngineCursor> SnapshotCursor::open(const std::shared_ptr<EngineSession> &session,
-                                                   const QString &sql, int32_t *code)
+                                                   const QString &sql, int32_t *code,
+                                                   const QStringList &declaredTypes)
 {
     sqlite3_stmt *stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
@@ -24,8 +25,9 @@ std::unique_ptr<EngineCursor> SnapshotCursor::open(const std::shared_ptr<EngineS
         EngineField f;
         f.name = QString::fromUtf8(sqlite3_column_name(stmt, i));
         const char *decl = sqlite3_column_decltype(stmt, i);
-        declared[i] = decl != nullptr;
-        EngineTypes::mapDeclaredType(decl ? QString::fromUtf8(decl) : QString(), &f.type, &f.definedSize);
+        QString type = decl ? QString::fromUtf8(decl) : declaredTypes.value(i);
+        declared[i] = !type.isEmpty() || decl;
+        EngineTypes::mapDeclaredType(type, &f.type, &f.definedSize);
         c->m_fields.append(f);
     }
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {

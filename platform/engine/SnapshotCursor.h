@@ -2,7 +2,10 @@
 
 #include "EngineCursor.h"
 
+#include <QStringList>
+
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <memory>
@@ -14,7 +17,8 @@ class EngineSession;
 class SnapshotCursor : public EngineCursor {
 public:
     static std::unique_ptr<EngineCursor> open(const std::shared_ptr<EngineSession> &session,
-                                              const QString &sql, int32_t *code);
+                                              const QString &sql, int32_t *code,
+                                              const QStringList &declaredTypes = {});
 
     int recordCount() const override { return m_rows.size(); }
     int fieldCount() const override { return m_fields.size(); }

@@ -49,6 +49,10 @@ struct SqlStatement {
     SqlColumnDef column;  // ADD
     QVector<SqlColumnDef> columns; // CREATE TABLE
 
+    // The declared types of the select list's fields where SQLite cannot tell them (a text
+    // field under DISTINCT carries a collation); empty where it can.
+    QStringList declaredTypes;
+
     // SELECT over one table: updatable through a keyset of rowids.
     bool updatable = false;
     QStringList fields;   // the selected columns, in order

@@ -253,7 +253,7 @@ SqlStatement SqlTranslator::createIndex()
         return fail(EngineError::NoSuchColumn, QStringLiteral("No field %1").arg(st.column.name));
     if (t->index(st.name))
         return fail(EngineError::IndexExists, QStringLiteral("Index %1 exists").arg(st.name));
-    if (t->indexes.size() >= 4)
+    if (t->indexCount() >= 4)
         return fail(EngineError::Fail, QStringLiteral("At most 4 indexes per table"));
     st.table = t->name;
     st.column = {c->name, c->declaredType, c->type, c->size};
@@ -732,10 +732,11 @@ int32_t SqlTranslator::convertLiteral(Item &literal, const EngineColumn &column,
     }
     if (like)
         return 0;
-    if (!write && EngineTypes::isText(column.type) && literal.literal == Item::Text) {
-        literal.out = EngineTypes::sqlLiteral(literal.raw) + QStringLiteral(" COLLATE ") + collation();
+    // Text fields compare by their collation (see collateText); the literal stays text.
+    if (!write && EngineTypes::isText(column.type) && literal.literal == Item::Text)
         return 0;
-    }
+    if (!write && EngineTypes::isNumeric(column.type))
+        return compareAsNumber(literal, value, column);
     QVariant stored;
     const int size = write ? column.size : 1 << 30;
     code = EngineTypes::toStorage(column.type, size, value, &stored);
@@ -747,9 +748,36 @@ int32_t SqlTranslator::convertLiteral(Item &literal, const EngineColumn &column,
     return 0;
 }
 
+// A literal compared with a number field is compared as the number it is: neither rounded
+// to the field's whole numbers nor held to its range (i = 30.4 matches no whole number).
+int32_t SqlTranslator::compareAsNumber(Item &literal, const QVariant &value, const EngineColumn &column)
+{
+    if (literal.literal == Item::Number) {
+        literal.out = literal.raw;
+        return 0;
+    }
+    double number = 0;
+    const int id = value.typeId();
+    if (id == QMetaType::Bool) {
+        number = value.toBool() ? -1 : 0;
+    } else if (id != QMetaType::QString || !EngineTypes::readNumber(value.toString(), &number)) {
+        m_message = QStringLiteral("The value %1 is no number for the field %2").arg(literal.raw, column.name);
+        return EngineError::TypeConversion;
+    }
+    literal.out = EngineTypes::sqlLiteral(number);
+    return 0;
+}
+
 int32_t SqlTranslator::convertComparisons(QVector<Item> &items)
 {
     for (int i = 0; i < items.size(); ++i) {
+        int32_t code = 0;
+        if (items.at(i).kind == Item::Keyword && items.at(i).raw == QLatin1String("BETWEEN"))
+            code = convertBetween(items, i);
+        else if (items.at(i).kind == Item::Keyword && items.at(i).raw == QLatin1String("IN"))
+            code = convertInList(items, i);
+        if (code)
+            return code;
         if (!isComparison(items.at(i)))
             continue;
         const bool like = items.at(i).kind == Item::Keyword;
@@ -761,15 +789,104 @@ int32_t SqlTranslator::convertComparisons(QVector<Item> &items)
             continue;
         Item &a = items[left];
         Item &b = items[right];
-        int32_t code = 0;
         if (a.kind == Item::Column && a.column && b.kind == Item::Literal)
             code = convertLiteral(b, *a.column, false, like);
         else if (b.kind == Item::Column && b.column && a.kind == Item::Literal)
             code = convertLiteral(a, *b.column, false, like);
         if (code)
             return code;
+        if (!like && left == i - 1 && items.at(i).raw == QLatin1String("="))
+            narrowEquality(items, left);
     }
     return 0;
+}
+
+// The column before "[NOT] keyword" at position i, or nullptr.
+const EngineColumn *SqlTranslator::columnBefore(const QVector<Item> &items, int i)
+{
+    int left = i - 1;
+    if (left >= 0 && items.at(left).kind == Item::Keyword && items.at(left).raw == QLatin1String("NOT"))
+        --left;
+    return left >= 0 && items.at(left).kind == Item::Column ? items.at(left).column : nullptr;
+}
+
+// field [NOT] BETWEEN a AND b: both ends as the field compares them.
+int32_t SqlTranslator::convertBetween(QVector<Item> &items, int i)
+{
+    const EngineColumn *column = columnBefore(items, i);
+    if (!column || i + 3 >= items.size() || items.at(i + 2).raw != QLatin1String("AND"))
+        return 0;
+    for (int end : {i + 1, i + 3}) {
+        if (items.at(end).kind != Item::Literal)
+            continue;
+        if (const int32_t code = convertLiteral(items[end], *column, false, false))
+            return code;
+    }
+    return 0;
+}
+
+// field [NOT] IN (a, b, ...): every literal of the list as the field compares it.
+int32_t SqlTranslator::convertInList(QVector<Item> &items, int i)
+{
+    const EngineColumn *column = columnBefore(items, i);
+    if (!column || i + 1 >= items.size() || items.at(i + 1).raw != QLatin1String("("))
+        return 0;
+    // The "(" counts itself in, its ")" out again.
+    const int inside = items.at(i + 1).depth;
+    int close = i + 2;
+    while (close < items.size() && !(items.at(close).raw == QLatin1String(")") && items.at(close).depth == inside - 1))
+        ++close;
+    for (int j = i + 2; j < close; ++j) {
+        const Item &it = items.at(j);
+        if (it.kind != Item::Literal && !(it.kind == Item::Symbol && it.raw == QLatin1String(",")))
+            return 0; // a subquery or an expression: compared as SQLite compares it
+    }
+    for (int j = i + 2; j < close; ++j) {
+        if (const int32_t code = convertLiteral(items[j], *column, false, false))
+            return code;
+    }
+    return 0;
+}
+
+// field = "text": SQLite's own NOCASE narrows the rows first (through a text index, which
+// uses NOCASE, or as a cheap test before the engine's collation in a scan), the engine's
+// collation decides. NOCASE folds only A-Z, so it is exact for plain ASCII texts and
+// narrows others by their ASCII beginning.
+void SqlTranslator::narrowEquality(QVector<Item> &items, int left)
+{
+    Item &field = items[left];
+    if (left + 2 >= items.size() || !field.column || !EngineTypes::isText(field.column->type))
+        return;
+    const Item &value = items.at(left + 2);
+    if (value.kind != Item::Literal || value.literal != Item::Text || !value.out.isEmpty())
+        return;
+    const Item *before = left > 0 ? &items.at(left - 1) : nullptr;
+    const Item *after = left + 3 < items.size() ? &items.at(left + 3) : nullptr;
+    static const QSet<QString> opens = {QStringLiteral("("), QStringLiteral("WHERE"), QStringLiteral("AND"),
+                                        QStringLiteral("OR"), QStringLiteral("ON"), QStringLiteral("HAVING")};
+    static const QSet<QString> closes = {QStringLiteral(")"), QStringLiteral("AND"), QStringLiteral("OR"),
+                                         QStringLiteral("ORDER"), QStringLiteral("GROUP"), QStringLiteral("LIMIT")};
+    if ((before && !opens.contains(before->raw)) || (after && !closes.contains(after->raw)))
+        return;
+    const QString &text = value.raw;
+    int ascii = 0;
+    while (ascii < text.size() && text.at(ascii).unicode() < 0x80 && text.at(ascii).unicode() != 0)
+        ++ascii;
+    const QString plain = field.out;
+    QString narrow;
+    if (ascii == text.size()) {
+        narrow = QStringLiteral("%1 = %2 COLLATE NOCASE").arg(plain, EngineTypes::sqlLiteral(text));
+    } else if (ascii > 0 && text.at(ascii - 1).unicode() < 0x7f) {
+        const QString low = text.left(ascii).toLower();
+        QString high = low;
+        high[ascii - 1] = QChar(high.at(ascii - 1).unicode() + 1);
+        narrow = QStringLiteral("%1 >= %2 COLLATE NOCASE AND %1 < %3 COLLATE NOCASE")
+                     .arg(plain, EngineTypes::sqlLiteral(low), EngineTypes::sqlLiteral(high));
+    }
+    if (narrow.isEmpty())
+        return;
+    field.before = QLatin1Char('(') + narrow + QStringLiteral(" AND ");
+    items[left + 2].after = QStringLiteral(")");
 }
 
 void SqlTranslator::finishLiterals(QVector<Item> &items)
@@ -799,6 +916,68 @@ void SqlTranslator::finishLiterals(QVector<Item> &items)
     }
 }
 
+// Text fields compare, group, sort and pick their min and max ignoring case: each one in
+// [from, to) carries the engine's collation, which takes precedence in every comparison.
+void SqlTranslator::collateText(QVector<Item> &items, int from, int to)
+{
+    const QString clause = QStringLiteral(" COLLATE ") + QLatin1String(collation());
+    for (int i = from; i < to; ++i) {
+        Item &it = items[i];
+        if (it.kind == Item::Column && it.column && EngineTypes::isText(it.column->type) && !it.out.endsWith(clause))
+            it.out += clause;
+    }
+}
+
+// The select list: an expression over text fields compares them ignoring case too, and
+// keeps the name SQLite gives it without the collation. A bare text field needs the
+// collation only under DISTINCT, and then keeps its name and declared type.
+void SqlTranslator::collateSelectList(QVector<Item> &items, int from, SqlStatement *st)
+{
+    int start = 1;
+    bool distinct = false;
+    bool all = false; // a "*" makes the fields' positions unknown here
+    if (start < from && items.at(start).kind == Item::Keyword
+        && (items.at(start).raw == QLatin1String("DISTINCT") || items.at(start).raw == QLatin1String("ALL"))) {
+        distinct = items.at(start).raw == QLatin1String("DISTINCT");
+        ++start;
+    }
+    while (start < from) {
+        int end = start;
+        while (end < from && !(items.at(end).depth == 0 && items.at(end).kind == Item::Symbol
+                               && items.at(end).raw == QLatin1String(",")))
+            ++end;
+        const int position = st->declaredTypes.size();
+        st->declaredTypes.append(QString());
+        bool text = false;
+        bool alias = false;
+        for (int i = start; i < end; ++i) {
+            const Item &it = items.at(i);
+            text = text || (it.kind == Item::Column && it.column && EngineTypes::isText(it.column->type));
+            alias = alias || (it.depth == 0 && it.kind == Item::Keyword && it.raw == QLatin1String("AS"));
+        }
+        // "expression name": an alias without AS (a word after an operand, not an operator).
+        const Item *last = end - start > 1 ? &items.at(end - 1) : nullptr;
+        const Item *beforeLast = last ? &items.at(end - 2) : nullptr;
+        alias = alias
+            || (last && last->kind == Item::Other && last->depth == 0 && !last->out.endsWith(QLatin1Char('*'))
+                && (beforeLast->kind != Item::Symbol || beforeLast->raw == QLatin1String(")")));
+        all = all || (end - start == 1 && items.at(start).raw == QLatin1String("*"))
+            || (last == nullptr && items.at(start).out.endsWith(QLatin1String(".*")));
+        const bool bare = end - start == 1 && items.at(start).kind == Item::Column;
+        if (text && (!bare || distinct)) {
+            const QString name = bare ? items.at(start).column->name : joined(items, start, end);
+            if (bare)
+                st->declaredTypes[position] = items.at(start).column->declaredType;
+            collateText(items, start, end);
+            if (!alias)
+                items[end - 1].after += QStringLiteral(" AS ") + q(name);
+        }
+        start = end + 1;
+    }
+    if (all)
+        st->declaredTypes.clear();
+}
+
 QString SqlTranslator::joined(const QVector<Item> &items, int from, int to)
 {
     if (to < 0)
@@ -812,7 +991,9 @@ QString SqlTranslator::joined(const QVector<Item> &items, int from, int to)
             || (it.out == QLatin1String("(") && items.at(i - 1).kind == Item::Other);
         if (!tight)
             out += QLatin1Char(' ');
+        out += it.before;
         out += it.out;
+        out += it.after;
     }
     return out;
 }
@@ -826,6 +1007,7 @@ int32_t SqlTranslator::expression(int from, int to, QString *out)
     if (code)
         return code;
     finishLiterals(items);
+    collateText(items, 0, items.size());
     *out = joined(items);
     return 0;
 }
@@ -843,7 +1025,6 @@ SqlStatement SqlTranslator::select()
         return fail(code, m_message);
     finishLiterals(items);
 
-    // Text sort keys sort case-insensitively.
     int from = -1;
     bool readOnly = m_refs.size() != 1;
     for (int i = 0; i < items.size(); ++i) {
@@ -856,30 +1037,23 @@ SqlStatement SqlTranslator::select()
                 || it.raw == QLatin1String("UNION") || it.raw == QLatin1String("EXCEPT")
                 || it.raw == QLatin1String("INTERSECT")))
             readOnly = true;
-        if (it.kind == Item::Keyword && it.depth == 0 && it.raw == QLatin1String("BY") && i > 0
-            && items.at(i - 1).raw == QLatin1String("ORDER")) {
-            for (int j = i + 1; j < items.size(); ++j) {
-                Item &key = items[j];
-                if (key.depth != 0)
-                    continue;
-                const bool starts = items.at(j - 1).raw == QLatin1String("BY")
-                    || (items.at(j - 1).kind == Item::Symbol && items.at(j - 1).raw == QLatin1String(","));
-                const bool ends = j + 1 == items.size() || items.at(j + 1).raw == QLatin1String(",")
-                    || items.at(j + 1).raw == QLatin1String("ASC") || items.at(j + 1).raw == QLatin1String("DESC");
-                if (starts && ends && key.kind == Item::Column && key.column
-                    && EngineTypes::isText(key.column->type))
-                    key.out += QStringLiteral(" COLLATE ") + collation();
-            }
-        }
     }
     SqlStatement st;
     st.kind = SqlStatement::Select;
+    if (from >= 0) {
+        collateSelectList(items, from, &st);
+        collateText(items, from, items.size());
+    }
     st.sql = joined(items);
     if (from < 0)
         return st;
     const EngineTable *table = m_refs.isEmpty() ? nullptr : m_refs.first().table;
     if (readOnly || !table || table->isView || table->isCatalogue)
         return st;
+    if (table->withoutRowid) {
+        st.message = QStringLiteral("Table %1 has no row ids: it opens read-only").arg(table->name);
+        return st;
+    }
     QStringList fields;
     for (int i = 1; i < from; ++i) {
         const Item &it = items.at(i);
@@ -1024,6 +1198,7 @@ SqlStatement SqlTranslator::insert()
                 if (code)
                     return fail(code, m_message);
                 finishLiterals(items);
+                collateText(items, 0, items.size());
                 values.append(joined(items));
                 ++m_pos;
                 start = m_pos;
@@ -1090,6 +1265,7 @@ SqlStatement SqlTranslator::update()
         if (code)
             return fail(code, m_message);
         finishLiterals(items);
+        collateText(items, 0, items.size());
         sets.append(q(col->name) + QStringLiteral(" = ") + joined(items));
         if (!acceptSymbol(","))
             break;

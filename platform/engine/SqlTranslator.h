@@ -14,7 +14,8 @@ public:
     explicit SqlTranslator(const EngineSchema &schema);
     SqlStatement translate(const QString &sql);
 
-    // The collation and LIKE that make text comparisons case-insensitive.
+    // The collation that makes text comparisons case-insensitive. It is used in statements
+    // only, never in the stored schema, so other SQLite tools can use every file.
     static const char *collation() { return "dvnocase"; }
 
 private:
@@ -29,6 +30,8 @@ private:
         LiteralKind literal = Text;
         QString out;
         QString raw; // keyword in upper case, literal content, symbol text
+        QString before; // written before out (an index's narrowing of a comparison)
+        QString after;  // written after out
         const EngineColumn *column = nullptr;
         const EngineTable *table = nullptr;
         int depth = 0;
@@ -60,6 +63,13 @@ private:
     int32_t buildItems(int from, int to, QVector<Item> *items);
     int32_t convertComparisons(QVector<Item> &items);
     int32_t convertLiteral(Item &literal, const EngineColumn &column, bool write, bool like);
+    int32_t compareAsNumber(Item &literal, const QVariant &value, const EngineColumn &column);
+    static const EngineColumn *columnBefore(const QVector<Item> &items, int i);
+    int32_t convertBetween(QVector<Item> &items, int i);
+    int32_t convertInList(QVector<Item> &items, int i);
+    static void narrowEquality(QVector<Item> &items, int left);
+    static void collateText(QVector<Item> &items, int from, int to);
+    void collateSelectList(QVector<Item> &items, int from, SqlStatement *st);
     void finishLiterals(QVector<Item> &items);
     static QString joined(const QVector<Item> &items, int from = 0, int to = -1);
     void scanForSort(const QVector<Item> &items, int from, const QString &qualifier, SqlStatement *st);

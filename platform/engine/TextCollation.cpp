@@ -107,6 +107,17 @@ void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
 
 namespace {
 
+// Case folding that never turns a character outside ASCII into one inside it (the Kelvin
+// sign stays itself): so a text equal to an ASCII text is ASCII, and SQLite's own NOCASE,
+// which folds A-Z only, finds every candidate for an index search.
+QChar folded(QChar c)
+{
+    if (c.unicode() < 0x80)
+        return QChar(fold(static_cast<unsigned char>(c.unicode())));
+    const QChar f = c.toCaseFolded();
+    return f.unicode() < 0x80 ? c : f;
+}
+
 // The letter a character is made from, without case or accents: Ä and ä sort with a.
 QChar baseLetter(QChar c)
 {
@@ -131,7 +142,13 @@ int compareUnicode(const QString &a, const QString &b)
     }
     if (a.size() != b.size())
         return a.size() < b.size() ? -1 : 1;
-    return a.compare(b, Qt::CaseInsensitive);
+    for (int i = 0; i < n; ++i) {
+        const QChar ca = folded(a.at(i));
+        const QChar cb = folded(b.at(i));
+        if (ca != cb)
+            return ca.unicode() < cb.unicode() ? -1 : 1;
+    }
+    return 0;
 }
 
 }

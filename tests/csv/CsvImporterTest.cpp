@@ -237,6 +237,19 @@ TEST_F(CsvImporterTest, CommaDecimalLocaleReadsPointNumbers)
                            QStringLiteral("1000|7")}));
 }
 
+// A number going into a whole-number field rounds as SQL and the grid round it.
+TEST_F(CsvImporterTest, WholeNumbersRoundAsSqlRoundsThem)
+{
+    CsvImporter::Options options = asking();
+    options.interactive = false;
+    options.showSummary = false;
+    ASSERT_TRUE(importText("2.5,a,0\n-2.5,b,0\n", options));
+    run({QStringLiteral("INSERT INTO [t] ([n], [c]) VALUES (2.5, \"sql\")"),
+         QStringLiteral("INSERT INTO [t] ([n], [c]) VALUES (-2.5, \"sql\")")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT [n] FROM [t]")),
+              QStringList({QStringLiteral("3"), QStringLiteral("-3"), QStringLiteral("3"), QStringLiteral("-3")}));
+}
+
 TEST_F(CsvImporterTest, WithoutAWindowNothingIsShownAndErrorsCanGoUnlogged)
 {
     CsvImporter::Options options = asking(CsvImporter::AskHeader);
@@ -359,6 +372,8 @@ TEST_F(CsvImporterTest, BusyReaderReportsOnlyTheCommittedRecords)
     ASSERT_EQ(reader.beginBulk(), EngineError::Ok);
     int32_t code = 0;
     ASSERT_TRUE(reader.openCursor(QStringLiteral("SELECT * FROM [t]"), &code)); // holds a read lock
+    // The import waits for the reader only briefly before its commit fails.
+    m_connection.engine()->setBusyTimeout(100);
     CsvImporter::Options options = asking();
     options.logErrors = false;
     m_dialogs.answerMessage(MsgAnswer::Ok);

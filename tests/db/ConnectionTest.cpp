@@ -35,8 +35,9 @@ TEST(Connection, ErrorTextsOfEveryKnownCode)
         {0x80040E41u, "Two fields of different type were compared."},
         {0x80040E42u, "An attempt was made to use more columns than are allowed per table."},
         {0x80040E57u, "A literal value in the command text could not be stored in the type specified by the associated column."},
+        // Every code the engine returns has a message, its general failure too.
+        {0x80004005u, "The operation could not be completed."},
         // Codes outside the table give the first line only.
-        {0x80004005u, ""},
         {0x80040E36u, ""},
         {0x1234ABCDu, ""},
         {0x2Au, ""},
@@ -52,6 +53,20 @@ TEST(Connection, ErrorTextsOfEveryKnownCode)
     EXPECT_EQ(connection.interpretError(EngineError::NoSuchTable),
               QStringLiteral("Error # 80040E37\nThe specified table does not exist."));
     EXPECT_EQ(connection.interpretError(0x0ABCDEF), QStringLiteral("Error # ABCDEF\n"));
+}
+
+// The engine's general failure comes with what failed, so the user is not left guessing.
+TEST(Connection, AGeneralFailureSaysWhatFailed)
+{
+    TestDatabase db;
+    db.run({QStringLiteral("CREATE TABLE [t] ('A' int)")});
+    const int32_t code = db.connection().execute(QStringLiteral("ALTER TABLE [t] DROP [A]"));
+    ASSERT_EQ(code, EngineError::Fail);
+    EXPECT_EQ(db.connection().interpretError(code),
+              QStringLiteral("Error # 80004005\nThe operation could not be completed.\nA table keeps at least one field"));
+    // Once something else succeeded, the old account is gone.
+    db.run({QStringLiteral("INSERT INTO [t] VALUES (1)")});
+    EXPECT_EQ(db.connection().interpretError(code), QStringLiteral("Error # 80004005\nThe operation could not be completed."));
 }
 
 TEST(Connection, OpenRemembersPathAndTitleAndForgetsPasswords)

@@ -1,6 +1,7 @@
 #include "EngineCursor.h"
 #include "EngineError.h"
 #include "PinnedLocale.h"
+#include "ProcessLocale.h"
 #include "Recordset.h"
 #include "ScriptedDialogService.h"
 #include "TestDatabase.h"
@@ -269,4 +270,44 @@ TEST_F(RecordsetTest, DatesRoundTripInTheUsersLocale)
     // Stored as ISO text, so comparisons with date literals work.
     EXPECT_EQ(db.rows(QStringLiteral("SELECT [Name] FROM [People] WHERE [Born] > #2000-01-01#")),
               QStringList{QStringLiteral("Ann")});
+}
+
+// Whatever a field shows, a filter on exactly that text finds the record again: the engine
+// reads dates and numbers the way the display wrote them, in the process's locale.
+TEST_F(RecordsetTest, ShownValuesAreFoundByAFilterOnTheirText)
+{
+    db.run({QStringLiteral("DELETE FROM [People]"),
+            QStringLiteral("INSERT INTO [People] ([Name],[Score],[Born]) VALUES (\"Early\", 0.25, \"1905-07-04 08:05:09\")"),
+            QStringLiteral("INSERT INTO [People] ([Name],[Score],[Born]) VALUES (\"Noon\", -12.5, \"2024-01-02 12:00:00\")"),
+            QStringLiteral("INSERT INTO [People] ([Name],[Score],[Born]) VALUES (\"Late\", 1234.125, \"2029-12-31 00:00:00\")")});
+    for (const char *name : {"de_DE.UTF-8", "en_GB.UTF-8", "fr_FR.UTF-8", "en_US.UTF-8", "C"}) {
+        ProcessLocale scope(name);
+        ASSERT_TRUE(scope.ok()) << name << " is missing: run scripts/setup";
+        Recordset rs(&db.connection());
+        ASSERT_TRUE(rs.openQuietly(QStringLiteral("SELECT [Name],[Score],[Born] FROM [People]")));
+        for (bool more = rs.moveFirst(); more && !rs.isEof(); more = rs.moveNext()) {
+            for (const char *field : {"Born", "Score"}) {
+                const QString shown = rs.fieldText(QString::fromLatin1(field));
+                SCOPED_TRACE(std::string(name) + " " + field + " " + shown.toStdString());
+                EXPECT_EQ(db.rows(QStringLiteral("SELECT [Name] FROM [People] WHERE ('%1' = \"%2\")").arg(QString::fromLatin1(field), shown)),
+                          QStringList{rs.fieldText(0)});
+            }
+        }
+    }
+}
+
+// A number going into a whole-number field is rounded one way, whether SQL or a typed
+// cell puts it there.
+TEST_F(RecordsetTest, WholeNumberFieldsRoundTheSameThroughSqlAndTheRecordset)
+{
+    for (const char *number : {"2.5", "-2.5", "0.5", "3.49", "-32768.4"}) {
+        SCOPED_TRACE(number);
+        db.run({QStringLiteral("DELETE FROM [People]"),
+                QStringLiteral("INSERT INTO [People] ([Name],[Level]) VALUES (\"sql\", %1)").arg(QLatin1String(number))});
+        addPerson({"typed", "", "", "", "", "", number});
+        const QStringList levels = db.rows(QStringLiteral("SELECT [Level] FROM [People] ORDER BY [Name]"));
+        ASSERT_EQ(levels.size(), 2);
+        EXPECT_EQ(levels.at(0), levels.at(1));
+    }
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT [Level] FROM [People] WHERE [Name] = \"typed\"")), QStringList{"-32768"});
 }

@@ -1,6 +1,7 @@
 #include "EngineError.h"
 #include "Recordset.h"
 #include "ScriptedDialogService.h"
+#include "Sqlite3Tool.h"
 #include "SystemTables.h"
 #include "TestDatabase.h"
 
@@ -248,4 +249,15 @@ TEST(SystemTables, FieldSizeTableIsCreatedOnFirstUse)
     EXPECT_EQ(rs.recordCount(), 1);
     ASSERT_TRUE(SystemTables::openFieldSize(rs, QStringLiteral("People"), QStringLiteral("Other")));
     EXPECT_EQ(rs.recordCount(), 0);
+}
+
+// Viewing a table makes the field-size table; other SQLite tools must still write the file.
+TEST(SystemTables, FieldsTableLeavesTheFileWritableByOtherTools)
+{
+    TestDatabase db;
+    ASSERT_TRUE(SystemTables::ensureFieldsTable(db.connection()));
+    db.connection().close();
+    EXPECT_FALSE(Sqlite3Tool::writeCheckVacuumDumpRestore(
+                     db.path(), {QStringLiteral("INSERT INTO MSysDORFields VALUES ('Name', 'People', 40)")})
+                     .isEmpty());
 }

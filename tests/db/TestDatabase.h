@@ -2,6 +2,7 @@
 
 #include "CDBConnection.h"
 #include "EngineError.h"
+#include "QtPrinters.h"
 #include "Recordset.h"
 #include "RecordsetText.h"
 

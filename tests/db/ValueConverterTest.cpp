@@ -150,7 +150,8 @@ TEST(ValueConverter, ReportingVariantValuesAndMessages)
         {FieldTypes::Integer, 0, "abc", "invalid", numeric},
         {FieldTypes::Integer, 0, "12abc", "invalid", numeric},
         {FieldTypes::Integer, 0, "true", "invalid", numeric},
-        {FieldTypes::Integer, 0, "2.5", "int:2", nullptr},   // rounded half to even
+        {FieldTypes::Integer, 0, "2.5", "int:3", nullptr},   // half away from zero, as SQL rounds
+        {FieldTypes::Integer, 0, "-2.5", "int:-3", nullptr},
         {FieldTypes::Integer, 0, "3.5", "int:4", nullptr},
         {FieldTypes::Integer, 0, "3000000000", "invalid", numeric},
         {FieldTypes::SmallInteger, 0, "32767", "int:32767", nullptr},

@@ -144,7 +144,13 @@ TEST(BadInput, MessagesOfTheCodes)
 {
     EXPECT_STREQ(EngineError::message(EngineError::NoSuchTable), "The specified table does not exist.");
     EXPECT_STREQ(EngineError::message(EngineError::NotUpdatable), "Cannot perform action. Table may be read-only.");
-    EXPECT_EQ(EngineError::message(EngineError::Fail), nullptr);
+    // Every code the engine returns has a message, the general failure too.
+    using namespace EngineError;
+    for (int32_t code : {AccessDenied, OutOfMemory, NotUpdatable, TypeConversion, NoCommand, NoSuchColumn, Syntax,
+                         TooLong, IndexExists, NoSuchIndex, NoSuchTable, DuplicateField, TableExists, JoinNeedsIndex,
+                         TypeCompare, TooManyColumns, CannotStore, Fail})
+        EXPECT_NE(message(code), nullptr) << std::hex << code;
+    EXPECT_EQ(message(0x1234), nullptr);
 }
 
 }

@@ -18,10 +18,10 @@ QString TempDatabase::text(const QVariant &value)
     return value.toString();
 }
 
-QStringList TempDatabase::rows(const QString &sql)
+QStringList TempDatabase::rowsOf(EngineDatabase &db, const QString &sql)
 {
     int32_t code = 0;
-    std::unique_ptr<EngineCursor> cursor = m_db.openCursor(sql, &code);
+    std::unique_ptr<EngineCursor> cursor = db.openCursor(sql, &code);
     if (!cursor)
         return {QStringLiteral("error %1").arg(quint32(code), 0, 16)};
     QStringList out;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EngineDatabase.h"
+#include "QtPrinters.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -16,7 +17,8 @@ public:
 
     int32_t exec(const QString &sql) { return m_db.execute(sql); }
     // Rows of a SELECT, or {"error <hex code>"}.
-    QStringList rows(const QString &sql);
+    QStringList rows(const QString &sql) { return rowsOf(m_db, sql); }
+    static QStringList rowsOf(EngineDatabase &db, const QString &sql);
     // The field names of a SELECT.
     QStringList fields(const QString &sql);
     static QString text(const QVariant &value);

@@ -1,5 +1,6 @@
 // Quoting rules, dates, and text that compares and sorts without regard to case.
 
+#include "ProcessLocale.h"
 #include "TempDatabase.h"
 
 #include "EngineError.h"
@@ -90,6 +91,82 @@ TEST_F(Text, DatesCompareAsDatesInEveryWriting)
     EXPECT_EQ(names("WHERE [When] >= #12/31/1999 11:59:59 PM# AND [When] <= #2/29/2000# ORDER BY [When]"),
               QStringList({"apple", "Banana", "ÄPFEL", "cherry"}));
     EXPECT_EQ(temp.rows("SELECT [When] FROM [w] WHERE [Name] = \"cherry\""), QStringList({"2000-02-29 00:00:00"}));
+}
+
+// A literal is compared as written, never converted as if it were stored in the field.
+TEST(Comparison, NumberLiteralsAreComparedNotStored)
+{
+    TempDatabase temp;
+    ASSERT_EQ(temp.exec("CREATE TABLE [n] ('i' int, 's' smallint)"), 0);
+    for (int v : {29, 30, 31})
+        ASSERT_EQ(temp.exec(QStringLiteral("INSERT INTO [n] VALUES (%1, %1)").arg(v)), 0);
+    struct Case {
+        const char *where;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"[i] = 30.4", {}},
+        {"[i] < 30.4", {"29", "30"}},
+        {"('i' > \"30.5\")", {"31"}},
+        {"[i] >= \"30\"", {"30", "31"}},
+        {"[s] < 40000", {"29", "30", "31"}},
+        {"[s] > -40000.5 AND [s] <> 30", {"29", "31"}},
+        {"[i] BETWEEN 29.5 AND 31", {"30", "31"}},
+        {"[i] IN (30.0, \"31\", 2.5)", {"30", "31"}},
+        {"[i] > \"abc\"", {"error 80040e07"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(temp.rows(QStringLiteral("SELECT [i] FROM [n] WHERE %1 ORDER BY [i]").arg(QString::fromUtf8(c.where))), c.rows)
+            << c.where;
+}
+
+// Every comparison the engine makes of text ignores case (and of dates reads the dates),
+// not only =, <, > and LIKE.
+TEST(Comparison, EveryTextComparisonIgnoresCaseAndEveryDateComparisonReadsDates)
+{
+    ProcessLocale locale("en_US.UTF-8");
+    ASSERT_TRUE(locale.ok()) << "run scripts/setup";
+    TempDatabase temp;
+    ASSERT_EQ(temp.exec("CREATE TABLE [p] ('Name' varchar(20), 'Born' datetime)"), 0);
+    ASSERT_EQ(temp.exec("CREATE TABLE [q] ('Who' text)"), 0);
+    const char *const rows[] = {
+        "INSERT INTO [p] VALUES (\"Ann\", \"2021-03-01\")", "INSERT INTO [p] VALUES (\"Älva\", \"2021-03-05\")",
+        "INSERT INTO [p] VALUES (\"ANN\", \"2021-03-06 12:00\")", "INSERT INTO [p] VALUES (\"bob\", \"2021-03-07\")",
+        "INSERT INTO [p] VALUES (\"älva\", \"2021-02-28\")", "INSERT INTO [p] VALUES (\"Zoe\", NULL)",
+        "INSERT INTO [p] VALUES (\"Bob\", \"2021-03-05\")", "INSERT INTO [q] VALUES (\"ann\")",
+        "INSERT INTO [q] VALUES (\"BOB\")",
+    };
+    for (const char *sql : rows)
+        ASSERT_EQ(temp.exec(QString::fromUtf8(sql)), 0) << sql;
+    struct Case {
+        const char *sql;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"SELECT [Name] FROM [p] WHERE [Name] BETWEEN \"ann\" AND \"BOB\" ORDER BY [Born]", {"Ann", "Bob", "ANN", "bob"}},
+        {"SELECT [Name] FROM [p] WHERE [Name] IN (\"ÄLVA\", \"zoe\") ORDER BY [Born]", {"Zoe", "älva", "Älva"}},
+        {"SELECT [Name] FROM [p] WHERE [Name] NOT IN (\"ann\", \"BOB\", \"älva\") ORDER BY [Name]", {"Zoe"}},
+        {"SELECT count(*) FROM [p] GROUP BY [Name] ORDER BY [Name]", {"2", "2", "2", "1"}},
+        {"SELECT DISTINCT [Name] FROM [p] ORDER BY [Name]", {"Älva", "Ann", "bob", "Zoe"}},
+        {"SELECT min([Name]), max([Name]) FROM [p]", {"Älva|Zoe"}},
+        {"SELECT max([Name]) m, count(*) n FROM [p] WHERE [Name] < \"b\"", {"Ann|4"}},
+        {"SELECT [Who], [Name] FROM [q] INNER JOIN [p] ON [q].[Who] = [p].[Name] ORDER BY [Born]",
+         {"ann|Ann", "BOB|Bob", "ann|ANN", "BOB|bob"}},
+        {"SELECT [Name] FROM [p] WHERE [Born] BETWEEN \"3/1/2021\" AND \"3/6/2021\" ORDER BY [Born], [Name]",
+         {"Ann", "Älva", "Bob"}},
+        {"SELECT [Name] FROM [p] WHERE [Born] IN (\"3/5/2021\", #3/7/2021#) ORDER BY [Name]", {"Älva", "bob", "Bob"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(temp.rows(QString::fromUtf8(c.sql)), c.rows) << c.sql;
+    // The names and types of the fields stay those of the table.
+    EXPECT_EQ(temp.fields("SELECT DISTINCT [Name] FROM [p]"), QStringList({"Name"}));
+    EXPECT_EQ(temp.fields("SELECT min([Name]) FROM [p]"), QStringList({"min(\"Name\")"}));
+    EXPECT_EQ(temp.fields("SELECT max([Name]) m, [Name] AS n, DISTINCT_X.* FROM [p] AS DISTINCT_X"), QStringList({"m", "n", "Name", "Born"}));
+    int32_t code = 0;
+    auto cursor = temp.db().openCursor(QStringLiteral("SELECT DISTINCT [Name] FROM [p]"), &code);
+    ASSERT_TRUE(cursor);
+    EXPECT_EQ(cursor->field(0).type, 202);
+    EXPECT_EQ(cursor->field(0).definedSize, 20);
 }
 
 TEST_F(Text, BooleansAreMinusOneAndZero)

@@ -1,6 +1,7 @@
 #include "ScriptFixture.h"
 
 #include "ExpressionEvaluator.h"
+#include "ProcessLocale.h"
 
 namespace {
 struct ValueCase {
@@ -133,11 +134,40 @@ TEST_F(Evaluator, Conditions)
         {"\"##1/1/2005##\" < \"##2/1/2005##\"", "1", "1"},
         {"\"##10/1/2005##\" < \"##9/1/2005##\"", "0", "0"},    // dates, not text
         {"\"##1/1/2005 10:00##\" > \"##1/1/2005 9:00##\"", "1", "1"},
+        {"##9/1/2004## < ##10/1/2004##", "1", "1"},          // bare literals: no division inside
+        {"##1/1/2005## = ##01/01/2005##", "1", "1"},
+        {"##1/1/2005 10:00## > ##1/1/2005 9:00##", "1", "1"},
+        {"##12/31/2004##<##1/1/2005## and 1 = 1", "1", "1"},
     };
     for (const Case &c : cases) {
         const QString condition = QString::fromUtf8(c.condition);
         EXPECT_EQ(value(QStringLiteral("_tst(") + condition + QLatin1Char(')')), QString::fromUtf8(c.tst)) << c.condition;
         EXPECT_EQ(value(QStringLiteral("_tstc(") + condition + QLatin1Char(')')), QString::fromUtf8(c.tstc)) << c.condition;
+    }
+}
+
+// The C library's locale must not reach arithmetic: under a comma locale "%.10f" once
+// wrote 4,5, which read back as no number at all.
+TEST_F(Evaluator, ArithmeticIgnoresTheCLibraryLocale)
+{
+    for (const char *name : {"de_DE.UTF-8", "fr_FR.UTF-8"}) {
+        ProcessLocale locale(name);
+        ASSERT_TRUE(locale.ok()) << name << " is missing: run scripts/setup";
+        const ValueCase cases[] = {
+            {"7 / 2 + 1", "4.5"},
+            {"10 / 4 * 2", "5"},
+            {"_floor(-2.3)", "-3"},
+            {"_round(2.345, 2) + 0", "2.35"},
+            {"1 / 3", "0.3333333333"},
+        };
+        for (const ValueCase &c : cases)
+            EXPECT_EQ(value(QString::fromUtf8(c.expression)), QString::fromUtf8(c.expected)) << name << ": " << c.expression;
+        // A loop stepping by halves ends (with a guard, so a fault cannot hang the suite).
+        EXPECT_EQ(run({QStringLiteral("$1 = 0"), QStringLiteral("$2 = 0"),
+                       QStringLiteral("while ($2 < 2 and $1 < 100)"), QStringLiteral("$2 = $2 + 0.5"),
+                       QStringLiteral("$1 = $1 + 1"), QStringLiteral("endwhile")}),
+                  0);
+        EXPECT_EQ(ScriptVariables::value(u"1"), QStringLiteral("4")) << name;
     }
 }
 
