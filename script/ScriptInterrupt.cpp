@@ -36,6 +36,11 @@ void ScriptInterrupt::runEnded()
         s_stop = false;
 }
 
+bool ScriptInterrupt::isRunning()
+{
+    return g_depth > 0;
+}
+
 bool ScriptInterrupt::slowCheck()
 {
     s_countdown = kRoundsPerLook;

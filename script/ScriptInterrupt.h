@@ -17,6 +17,8 @@ public:
     // restarts; when it ends a stop request is forgotten.
     static void runStarted();
     static void runEnded();
+    // Whether some code is running now (input that arrives meanwhile must wait).
+    static bool isRunning();
 
     // True once the runs in progress must stop.
     static bool check()
