@@ -249,6 +249,12 @@ TEST_F(FormViewEventsTest, TapsFocusAndChanges)
     QTest::mouseClick(widget("Member"), Qt::LeftButton, {}, QPoint(6, 10));
     EXPECT_EQ(log(), QString("member;"));
     EXPECT_TRUE(session().isChanged());
+    // Taps go checked, third state, clear, checked.
+    EXPECT_EQ(value("Member"), QString("Int"));
+    QTest::mouseClick(widget("Member"), Qt::LeftButton, {}, QPoint(6, 10));
+    EXPECT_EQ(value("Member"), QString("False"));
+    QTest::mouseClick(widget("Member"), Qt::LeftButton, {}, QPoint(6, 10));
+    EXPECT_EQ(value("Member"), QString("True"));
 }
 
 // Ctrl+Break stops event code that keeps running: asked and answered Yes, the code
