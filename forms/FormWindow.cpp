@@ -348,9 +348,6 @@ void FormWindow::layoutSurface()
     const int width = form.stretch == FormDefinition::StretchHorizontally ? visible.width()
                                                                           : qMax(visible.width(), right);
     m_surface->resize(width, height);
-    QScrollBar *bar = m_scroll->verticalScrollBar();
-    bar->setSingleStep(10);
-    bar->setPageStep(qMax(1, visible.height() / 2));
 }
 
 FormObject *FormWindow::object(const QString &name) const
