@@ -1,214 +1,111 @@
-// A form of twelve bound objects over a large table (DORVANE_BENCH_DB, built by
-// bench/forms.sh): opening it to its first record, beside the bare recordset open of the
-// same SQL, and moving to the next, the previous and the last record.
+// Loading the definition of a 500-object form (bench/forms.sh builds the database with
+// "forms_bench generate FILE" and compares with the sqlite3 tool selecting the same rows).
+//   forms_bench generate FILE      a database with the form "Big" and 19 smaller forms
+//   DORVANE_BENCH_DB=FILE forms_bench [benchmark options]
 
 #include "CDBConnection.h"
 #include "DialogService.h"
-#include "FormSession.h"
 #include "FormStore.h"
-#include "FormWindow.h"
-#include "Recordset.h"
 #include "SystemTables.h"
-#include "WaitWindow.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QString>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 namespace {
 
-const QString kFormName = QStringLiteral("Big form");
-const QString kQuery = QStringLiteral("SELECT * FROM [Big]");
-const char *const kFields[] = {"ID", "Name", "City", "Email", "Phone", "Score",
-                               "Born", "Member", "Notes", "Qty", "Price", "Code"};
-
-// Every prompt is answered at once; moving records never asks (nothing is changed).
-class BenchDialogs : public DialogService {
-public:
-    class NoWait : public WaitWindow {
-    public:
-        void setCaption(const QString &) override {}
-        void setText(const QString &) override {}
-        QString text() const override { return QString(); }
-    };
-    MsgAnswer messageBox(const QString &, const QString &, MsgIcon, MsgButtons, int) override
-    {
-        return MsgAnswer::Ok;
-    }
-    bool inputBox(const QString &, const QString &, QString &) override { return false; }
-    QString openFileName(const QString &, const QString &, const QString &, bool) override { return QString(); }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return QString(); }
-    std::unique_ptr<WaitWindow> showWait(const QString &, const QString &) override
-    {
-        return std::make_unique<NoWait>();
-    }
-    bool selectItems(const QString &, const QStringList &, QStringList &) override { return false; }
-};
-
-BenchDialogs g_dialogs;
+constexpr int kBigObjects = 500;
+const QString kBig = QStringLiteral("Big");
 
 QString databasePath()
 {
     return QString::fromLocal8Bit(qgetenv("DORVANE_BENCH_DB"));
 }
 
-// Stores the form: a text box per field but Member (a check box) and Notes (a label).
-bool storeForm()
+// A form of objects of every kind, with the texts a real form carries.
+FormDefinition makeForm(const QString &name, int objects)
 {
-    CDBConnection connection;
-    if (!connection.open(databasePath()))
-        return false;
-    SystemTables::ensureFormTables(connection);
     FormDefinition form;
-    form.name = kFormName;
-    form.recordSource = QStringLiteral("Table: Big");
+    form.name = name;
+    form.recordSource = QStringLiteral("Table: Contacts");
     form.accessType = FormDefinition::FullAccess;
-    int top = 5;
-    for (const char *field : kFields) {
-        const QString name = QString::fromLatin1(field);
-        const FormObjectDef::Kind kind = name == QLatin1String("Member") ? FormObjectDef::CheckBox
-                                         : name == QLatin1String("Notes") ? FormObjectDef::Label
-                                                                          : FormObjectDef::TextBox;
+    form.events.onLoadRec = QStringLiteral("setObj(\"Total\", _fldSum(\"Price\", \"SELECT * FROM [Orders]\"))");
+    form.events.onKeyPress = QStringLiteral("if ($keych = \"q\")\r\n  cancel()\r\nendif");
+    for (int i = 0; i < objects; ++i) {
+        const auto kind = FormObjectDef::Kind(i % FormObjectDef::kKindCount);
         FormObjectDef def = FormObjectDef::withDefaults(kind);
-        def.name = name + QStringLiteral("Box");
-        def.boundField = name;
-        def.rect = QRect(70, top, 150, 20);
-        def.events.onLoadRec = QString();
-        form.objects << def;
-        top += 25;
+        def.name = QStringLiteral("Object%1").arg(i);
+        def.rect = QRect(3 + (i % 4) * 60, 3 + (i / 4) * 22, 55, 19);
+        def.font = {QStringLiteral("Sans"), 8.25, i % 3 == 0, false, false, false};
+        def.backColour = 0xFFFFFF;
+        if (FormObjectDef::hasBoundField(kind))
+            def.boundField = QStringLiteral("Field%1").arg(i % 10);
+        if (FormObjectDef::hasCaption(kind))
+            def.caption = QStringLiteral("Caption %1").arg(i);
+        if (kind == FormObjectDef::ComboBox)
+            def.source = FormObjectDef::Source::sql(QStringLiteral("SELECT [Code], [Name] FROM [Products]"));
+        if (kind == FormObjectDef::ListBox)
+            def.source = FormObjectDef::Source::custom({QStringLiteral("one"), QStringLiteral("two")});
+        if (i % 5 == 0)
+            def.events.onClick = QStringLiteral("msgBox(\"Object %1\", \"Click\")\r\n$1 = $1 + 1").arg(i);
+        def.events.onLoadRec = i % 7 == 0 ? QStringLiteral("setVis(\"Object%1\", 1)").arg(i) : QString();
+        form.objects.append(def);
     }
-    form.renumberObjects();
-    return FormStore(connection).save(form);
+    return form;
 }
 
-void recordsetOpen(benchmark::State &state)
+int generate(const QString &path)
+{
+    CDBConnection connection;
+    if (connection.execute(QStringLiteral("CREATE DATABASE [%1]").arg(path)) != 0 || !connection.open(path)) {
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(path));
+        return 1;
+    }
+    SystemTables::ensureFormTables(connection);
+    FormStore store(connection);
+    // Other forms first, so that the big one is not alone in the table.
+    for (int f = 0; f < 19; ++f)
+        if (!store.save(makeForm(QStringLiteral("Form%1").arg(f), 50)))
+            return 1;
+    if (!store.save(makeForm(kBig, kBigObjects))) {
+        std::fprintf(stderr, "%s\n", qPrintable(store.lastError()));
+        return 1;
+    }
+    return 0;
+}
+
+void loadForm(benchmark::State &state)
 {
     CDBConnection connection;
     if (!connection.open(databasePath())) {
         state.SkipWithError("cannot open the database");
         return;
     }
+    FormStore store(connection);
+    FormDefinition form;
     for (auto _ : state) {
-        Recordset rs(&connection);
-        if (!rs.openQuietly(kQuery)) {
-            state.SkipWithError("cannot open the recordset");
+        if (!store.load(kBig, form) || form.objects.size() != kBigObjects) {
+            state.SkipWithError("cannot load the form");
             return;
         }
-        benchmark::DoNotOptimize(rs.recordCount());
+        benchmark::DoNotOptimize(form.contentHeight);
     }
-}
-
-// From nothing to the first record shown: window, source, definition, objects, record.
-void openForm(benchmark::State &state)
-{
-    CDBConnection connection;
-    if (!connection.open(databasePath())) {
-        state.SkipWithError("cannot open the database");
-        return;
-    }
-    int count = 0;
-    for (auto _ : state) {
-        FormWindow window(connection);
-        if (!window.open(kFormName)) {
-            state.SkipWithError("cannot open the form");
-            return;
-        }
-        count = window.session()->recordCount();
-    }
-    state.counters["rows"] = count;
-}
-
-struct OpenForm {
-    CDBConnection connection;
-    std::unique_ptr<FormWindow> window;
-    bool ok = false;
-    OpenForm()
-    {
-        if (!connection.open(databasePath()))
-            return;
-        window = std::make_unique<FormWindow>(connection);
-        ok = window->open(kFormName);
-        if (ok) {
-            window->show();
-            QApplication::processEvents();
-        }
-    }
-    FormSession &session() { return *window->session(); }
-};
-
-// Next from a record in the middle of the table, then back again untimed.
-void nextRecord(benchmark::State &state)
-{
-    OpenForm form;
-    if (!form.ok) {
-        state.SkipWithError("cannot open the form");
-        return;
-    }
-    const int middle = form.session().recordCount() / 2;
-    form.session().showRecord(middle);
-    for (auto _ : state) {
-        form.session().moveNext();
-        state.PauseTiming();
-        form.session().showRecord(middle);
-        state.ResumeTiming();
-    }
-}
-
-void previousRecord(benchmark::State &state)
-{
-    OpenForm form;
-    if (!form.ok) {
-        state.SkipWithError("cannot open the form");
-        return;
-    }
-    const int middle = form.session().recordCount() / 2;
-    form.session().showRecord(middle);
-    for (auto _ : state) {
-        form.session().movePrevious();
-        state.PauseTiming();
-        form.session().showRecord(middle);
-        state.ResumeTiming();
-    }
-}
-
-void lastRecord(benchmark::State &state)
-{
-    OpenForm form;
-    if (!form.ok) {
-        state.SkipWithError("cannot open the form");
-        return;
-    }
-    for (auto _ : state) {
-        form.session().moveLast();
-        state.PauseTiming();
-        form.session().moveFirst();
-        state.ResumeTiming();
-    }
+    state.counters["objects"] = double(form.objects.size());
 }
 
 } // namespace
 
-BENCHMARK(recordsetOpen)->Unit(benchmark::kMillisecond);
-BENCHMARK(openForm)->Unit(benchmark::kMillisecond);
-BENCHMARK(nextRecord)->Unit(benchmark::kMillisecond);
-BENCHMARK(previousRecord)->Unit(benchmark::kMillisecond);
-BENCHMARK(lastRecord)->Unit(benchmark::kMillisecond);
+BENCHMARK(loadForm)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Marrowfen"));
-    QApplication::setApplicationName(QStringLiteral("DorvaneBench"));
-    DialogService::setInstance(&g_dialogs);
-    if (!storeForm()) {
-        fprintf(stderr, "forms_bench: cannot store the form in %s\n", qPrintable(databasePath()));
-        return 1;
-    }
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && QLatin1String(argv[1]) == QLatin1String("generate"))
+        return generate(QString::fromLocal8Bit(argv[2]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     return 0;
 }
