@@ -560,18 +560,17 @@ void FormWindow::zoomObject(FormObject *object)
 
 bool FormWindow::closeCommand()
 {
-    if (m_mode == FormViewMode && m_session) {
-        m_session->interpreter().setClosing(true);
-        const bool allowed = m_session->requestClose();
-        m_session->interpreter().setClosing(false);
-        if (!allowed)
-            return false;
-    }
     return finish(ResultClose);
 }
 
 bool FormWindow::exitCommand()
 {
+    return finish(ResultExit);
+}
+
+// The close request first (pending changes, onCloseCmd); then the window ends.
+bool FormWindow::finish(int result)
+{
     if (m_mode == FormViewMode && m_session) {
         m_session->interpreter().setClosing(true);
         const bool allowed = m_session->requestClose();
@@ -579,11 +578,6 @@ bool FormWindow::exitCommand()
         if (!allowed)
             return false;
     }
-    return finish(ResultExit);
-}
-
-bool FormWindow::finish(int result)
-{
     m_finishing = true;
     m_running = false;
     done(result);

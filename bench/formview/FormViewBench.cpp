@@ -137,8 +137,8 @@ struct OpenForm {
     FormSession &session() { return *window->session(); }
 };
 
-// Next from a record in the middle of the table, then back again untimed.
-void nextRecord(benchmark::State &state)
+// One step from a record in the middle of the table, then back again untimed.
+void stepFromMiddle(benchmark::State &state, int step)
 {
     OpenForm form;
     if (!form.ok) {
@@ -148,28 +148,24 @@ void nextRecord(benchmark::State &state)
     const int middle = form.session().recordCount() / 2;
     form.session().showRecord(middle);
     for (auto _ : state) {
-        form.session().moveNext();
+        if (step > 0)
+            form.session().moveNext();
+        else
+            form.session().movePrevious();
         state.PauseTiming();
         form.session().showRecord(middle);
         state.ResumeTiming();
     }
 }
 
+void nextRecord(benchmark::State &state)
+{
+    stepFromMiddle(state, 1);
+}
+
 void previousRecord(benchmark::State &state)
 {
-    OpenForm form;
-    if (!form.ok) {
-        state.SkipWithError("cannot open the form");
-        return;
-    }
-    const int middle = form.session().recordCount() / 2;
-    form.session().showRecord(middle);
-    for (auto _ : state) {
-        form.session().movePrevious();
-        state.PauseTiming();
-        form.session().showRecord(middle);
-        state.ResumeTiming();
-    }
+    stepFromMiddle(state, -1);
 }
 
 void lastRecord(benchmark::State &state)
