@@ -4,6 +4,7 @@
 #include "CodeBreak.h"
 #include "DateTimeZoomDialog.h"
 #include "DialogService.h"
+#include "FormCommands.h"
 #include "FormObject.h"
 #include "FormObjectFactory.h"
 #include "FormScrollArea.h"
@@ -275,6 +276,8 @@ void FormWindow::buildMenus()
     addCommand(form, QStringLiteral("Table View"), CmdTableView, [this] { switchView(View::TableView); });
     addCommand(form, QStringLiteral("Single Record View"), CmdSingleRecordView,
                [this] { switchView(View::SingleRecordView); });
+
+    FormCommands::install(*this);
 
     m_commandBar->addAction(command(CmdSaveRecord));
     m_commandBar->addAction(command(CmdNewRecord));
