@@ -113,6 +113,8 @@ bool FormWindow::open(const QString &name, Mode mode, const QString &accessOverr
 bool FormWindow::openFormView(const QString &name, const QString &accessOverride)
 {
     tearDownFormView();
+    // Without the function catalogue the form still opens; its code then fails at each call.
+    Interpreter::checkCatalogue();
     m_session = std::make_unique<FormSession>(m_connection);
     m_session->setHost(this);
     m_session->setVariablePrompt([this](CDBConnection &connection, Recordset &records, QString &sql) {
