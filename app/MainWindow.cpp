@@ -10,6 +10,7 @@
 #include "Recordset.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -89,8 +90,8 @@ MainWindow::MainWindow(DatabaseSession &session, const StartupRequest &request, 
     , m_queriesRow(request.queriesRow)
     , m_formObjectIndex(request.formObjectIndex)
 {
-    setWindowTitle(QStringLiteral("Dorvane"));
     setObjectName(QStringLiteral("MainWindow"));
+    updateTitle();
     setSizeGripEnabled(true);
     resize(480, 600);
     m_session.connection().setReporting(true);
@@ -145,6 +146,16 @@ StartupRequest MainWindow::state() const
 void MainWindow::setDatabasePath(const QString &path)
 {
     m_databasePath = path;
+    updateTitle();
+}
+
+void MainWindow::updateTitle()
+{
+    // The caption names the open database's file, as desktop programs name their document.
+    const QString name = QFileInfo(m_databasePath).fileName();
+    setWindowTitle(m_databasePath.isEmpty() || !isDatabaseOpen() || name.isEmpty()
+                       ? QStringLiteral("Dorvane")
+                       : name + QStringLiteral(" - Dorvane"));
 }
 
 void MainWindow::setResultsSource(const QString &tableName, const QString &sql, const QString &unfilteredSql)

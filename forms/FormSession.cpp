@@ -5,6 +5,7 @@
 #include "DialogService.h"
 #include "EngineCursor.h"
 #include "EngineError.h"
+#include "FieldTypes.h"
 #include "FormFunctionFamily.h"
 #include "FormObject.h"
 #include "FormStore.h"
@@ -23,7 +24,7 @@ void tell(const QString &text, const QString &title, MsgIcon icon = MsgIcon::Exc
 
 bool isBinary(int type)
 {
-    return type == 204 || type == 205;
+    return type == FieldTypes::Binary || type == FieldTypes::LongBinary;
 }
 
 } // namespace

@@ -2,8 +2,9 @@
 
 #include "CDBConnection.h"
 #include "CodeBreak.h"
-#include "DateTimeZoomDialog.h"
+#include "DateZoomDialog.h"
 #include "DialogService.h"
+#include "FieldTypes.h"
 #include "FormCommands.h"
 #include "FormObject.h"
 #include "FormObjectFactory.h"
@@ -545,21 +546,25 @@ void FormWindow::zoomObject(FormObject *object)
     const int zoom = object->definition().zoomType;
     if (zoom == FormObjectDef::ZoomNone)
         return;
-    const bool dateField = object->isBound() && object->fieldType() == 7;
+    const bool dateField = object->isBound() && object->fieldType() == FieldTypes::DateTime;
     const bool picker = zoom == FormObjectDef::ZoomDateTimePicker || (zoom == FormObjectDef::ZoomDefault && dateField);
-    QPointer<FormObject> guard(object);
-    if (picker) {
-        QDateTime value = ValueConverter::parseDate(object->text().trimmed());
-        if (!DateTimeZoomDialog::pick(this, object->name(), value) || !guard)
-            return;
-        object->replaceText(ValueConverter::dateText(value));
-        return;
-    }
-    QString text = object->text();
-    const QWidget *widget = object->widget();
-    const bool readOnly = !widget->isEnabled() || object->fieldIndex() == FormObject::kMissingField
+    const bool readOnly = !object->widget()->isEnabled() || object->fieldIndex() == FormObject::kMissingField
                           || object->definition().locked;
-    if (TextZoomDialog::edit(this, object->name(), text, readOnly) && guard && !readOnly)
+    QPointer<FormObject> guard(object);
+    QString text;
+    // The dialogs of the Results page's enlarged cells.
+    if (picker) {
+        DateZoomDialog dialog(object->name(), ValueConverter::parseDate(object->text().trimmed()), this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        text = m_connection.converter().displayText(QVariant(dialog.value()), FieldTypes::DateTime);
+    } else {
+        TextZoomDialog dialog(object->name(), object->text(), readOnly, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        text = dialog.text();
+    }
+    if (guard && !readOnly)
         object->replaceText(text);
 }
 

@@ -142,6 +142,9 @@ void ListPage::fillList()
         item->setData(0, kPlaceholderRole, true);
         item->setFlags(Qt::ItemIsEnabled);
     }
+    // The names show whole (within reason), the rest goes to the second column.
+    m_list->resizeColumnToContents(0);
+    m_list->setColumnWidth(0, qBound(m_list->header()->defaultSectionSize(), m_list->columnWidth(0), 400));
     m_filling = false;
 }
 
@@ -309,10 +312,9 @@ void ListPage::deleteSelected()
     if (name.isEmpty() || !m_host.connection)
         return;
     const QString kind = m_mode == Mode::Queries ? QStringLiteral("query") : QStringLiteral("form");
-    const MsgAnswer sure = DialogService::instance().messageBox(
-        QStringLiteral("Are you sure you would like to delete the %1 '%2'?").arg(kind, name),
-        QStringLiteral("Delete?"), MsgIcon::None, MsgButtons::YesNo);
-    if (sure != MsgAnswer::Yes)
+    if (!DialogService::instance().confirmDestructive(
+            QStringLiteral("Are you sure you would like to delete the %1 '%2'?").arg(kind, name),
+            QStringLiteral("Delete?")))
         return;
     const int row = m_list->indexOfTopLevelItem(m_list->currentItem());
     const bool deleted = m_mode == Mode::Queries ? deleteQuery(name) : deleteForm(name);

@@ -8,6 +8,7 @@
 #include "ColumnMath.h"
 #include "DialogService.h"
 #include "Recordset.h"
+#include "FindState.h"
 #include "ResultsPage.h"
 #include "WaitWindow.h"
 
@@ -76,6 +77,14 @@ struct Page {
         page->showSql(kQuery, QStringLiteral("Big"));
         ok = page->recordCount() > 0;
     }
+
+    // Whether the table shows; a benchmark without it is skipped with the reason.
+    bool shown(benchmark::State &state) const
+    {
+        if (!ok)
+            state.SkipWithError("cannot show the table");
+        return ok;
+    }
 };
 
 qint64 screenTexts(ResultsPage &page)
@@ -126,10 +135,8 @@ void recordsetOpenFiltered(benchmark::State &state)
 void showTable(benchmark::State &state)
 {
     Page p;
-    if (!p.ok) {
-        state.SkipWithError("cannot show the table");
+    if (!p.shown(state))
         return;
-    }
     qint64 characters = 0;
     for (auto _ : state) {
         p.page->refresh(); // opens the recordset again and rebuilds the grid
@@ -142,10 +149,8 @@ void showTable(benchmark::State &state)
 void jumpToLast(benchmark::State &state)
 {
     Page p;
-    if (!p.ok) {
-        state.SkipWithError("cannot show the table");
+    if (!p.shown(state))
         return;
-    }
     qint64 characters = 0;
     for (auto _ : state) {
         p.page->grid()->refreshCells(); // nothing cached from the last jump
@@ -161,10 +166,8 @@ void jumpToLast(benchmark::State &state)
 void filterTable(benchmark::State &state)
 {
     Page p;
-    if (!p.ok) {
-        state.SkipWithError("cannot show the table");
+    if (!p.shown(state))
         return;
-    }
     g_dialogs.answer = QStringLiteral("77");
     qint64 characters = 0;
     for (auto _ : state) {
@@ -176,6 +179,75 @@ void filterTable(benchmark::State &state)
         characters += screenTexts(*p.page);
     }
     state.counters["rows"] = p.page->recordCount();
+    benchmark::DoNotOptimize(characters);
+}
+
+// Find/Replace over every field for a text no cell holds: the whole table is read.
+void findNoMatch(benchmark::State &state)
+{
+    Page p;
+    if (!p.shown(state))
+        return;
+    FindState find;
+    find.findText = QStringLiteral("zq#x");
+    for (auto _ : state) {
+        find.fromTop = true;
+        const int before = g_dialogs.messages;
+        p.page->find(find);
+        if (g_dialogs.messages != before + 1) {
+            state.SkipWithError("the search did not end with its message");
+            return;
+        }
+    }
+}
+
+// Replace All of "77" in the Name column, then back again, so the table ends as it began;
+// each timed pass rewrites every matching cell.
+void replaceAll(benchmark::State &state)
+{
+    Page p;
+    if (!p.shown(state))
+        return;
+    FindState find;
+    find.field = 2; // Name
+    find.replacing = true;
+    bool forth = true;
+    for (auto _ : state) {
+        find.findText = forth ? QStringLiteral("77") : QStringLiteral("#~");
+        find.replaceText = forth ? QStringLiteral("#~") : QStringLiteral("77");
+        forth = !forth;
+        state.PauseTiming();
+        // The find state is set without a search of its own: Replace All starts at the top.
+        p.page->findState() = find;
+        p.page->findState().resetFound();
+        state.ResumeTiming();
+        state.counters["replacements"] = p.page->replaceAll();
+    }
+    if (!forth) {
+        // an odd number of passes: put the texts back
+        find.findText = QStringLiteral("#~");
+        find.replaceText = QStringLiteral("77");
+        p.page->findState() = find;
+        p.page->replaceAll();
+    }
+}
+
+// A click on the Name header: the page sorts by the text column and shows its first screen.
+void sortByText(benchmark::State &state)
+{
+    Page p;
+    if (!p.shown(state))
+        return;
+    qint64 characters = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.page->removeFilter();
+        state.ResumeTiming();
+        p.page->sortByHeader(2); // the Name column
+        characters += screenTexts(*p.page);
+    }
+    if (p.page->currentSql() != kQuery + QStringLiteral(" ORDER BY [Name] ASC"))
+        state.SkipWithError("the sort did not reach the SQL");
     benchmark::DoNotOptimize(characters);
 }
 
@@ -201,6 +273,9 @@ BENCHMARK(showTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(jumpToLast)->Unit(benchmark::kMillisecond);
 BENCHMARK(filterTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(sumColumn)->Unit(benchmark::kMillisecond);
+BENCHMARK(findNoMatch)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(replaceAll)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(sortByText)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)
 {

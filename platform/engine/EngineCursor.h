@@ -125,6 +125,10 @@ public:
         return read;
     }
 
+    // Values read ahead and kept are read again on their next use: the table was written
+    // through another cursor.
+    virtual void forgetCachedValues() {}
+
 protected:
     // A value as a raw one; text goes to *text, which must outlive the result.
     static EngineRawValue rawValue(const QVariant &value, QByteArray *text)

@@ -263,6 +263,23 @@ void KeysetCursor::loadEach(int start, int end)
     }
 }
 
+// After a write only the written row changed: it is read again in its place in the page,
+// so writing row after row (Replace All) does not read the whole page each time.
+void KeysetCursor::reloadRow(int index)
+{
+    if (!m_fetch || m_pageStart < 0 || index < m_pageStart || index >= m_pageStart + m_pageRows) {
+        dropPage();
+        return;
+    }
+    const int fields = m_fields.size();
+    QVariant *values = m_page.data() + (index - m_pageStart) * fields;
+    sqlite3_bind_int64(m_fetch, 1, m_keys[size_t(index)]);
+    const bool found = sqlite3_step(m_fetch) == SQLITE_ROW;
+    for (int f = 0; f < fields; ++f)
+        values[f] = found ? EngineSession::columnValue(m_fetch, f, m_fields.at(f).type) : QVariant();
+    sqlite3_reset(m_fetch);
+}
+
 void KeysetCursor::dropPage()
 {
     m_pageStart = -1;
@@ -500,7 +517,7 @@ int32_t KeysetCursor::update()
         m_pos = recordCount() - 1;
         m_onDeleted = false;
     } else {
-        dropPage();
+        reloadRow(m_pos);
     }
     m_edit = None;
     return EngineError::Ok;

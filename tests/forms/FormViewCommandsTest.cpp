@@ -1,12 +1,13 @@
 #include "FormViewFixture.h"
 
-#include "DateTimeZoomDialog.h"
+#include "DateZoomDialog.h"
 #include "EngineCursor.h"
 #include "FormScrollArea.h"
 #include "PictureObject.h"
 #include "RecordPositionBar.h"
 #include "ResultsPage.h"
 #include "ResultsWindow.h"
+#include "OnModal.h"
 #include "TextZoomDialog.h"
 
 #include <QAction>
@@ -20,15 +21,7 @@
 
 namespace {
 
-class FormViewCommandsTest : public FormViewFixture {
-protected:
-    void TearDown() override
-    {
-        TextZoomDialog::setRunner(nullptr);
-        DateTimeZoomDialog::setRunner(nullptr);
-        FormViewFixture::TearDown();
-    }
-};
+class FormViewCommandsTest : public FormViewFixture {};
 
 // Cut, Copy, Paste and Clear act on the current text or combo box; other objects, or
 // none, are refused with the form's messages.
@@ -76,29 +69,29 @@ TEST_F(FormViewCommandsTest, ZoomDialogsByZoomType)
     ASSERT_TRUE(open(form));
 
     QDateTime picked;
-    DateTimeZoomDialog::setRunner([&](DateTimeZoomDialog &dialog) {
-        picked = dialog.value();
-        dialog.setValue(QDateTime(QDate(1990, 5, 2), QTime(0, 0)));
-        return int(QDialog::Accepted);
-    });
-    int texts = 0;
-    TextZoomDialog::setRunner([&](TextZoomDialog &) {
-        ++texts;
-        return int(QDialog::Rejected);
-    });
+    const auto pickMay2 = [&picked] {
+        onModal<DateZoomDialog>([&picked](DateZoomDialog *dialog) {
+            picked = dialog->value();
+            dialog->setValue(QDateTime(QDate(1990, 5, 2), QTime(0, 0)));
+            dialog->accept();
+        });
+    };
     QTest::mouseClick(widget("Born"), Qt::LeftButton);
+    pickMay2();
     QTest::mouseClick(window->positionBar()->button(RecordPositionBar::Zoom), Qt::LeftButton);
     EXPECT_EQ(picked.date(), QDate(1990, 5, 1));
     EXPECT_EQ(value("Born"), QString("5/2/1990"));
     EXPECT_TRUE(session().isChanged());
 
+    // Zoom type None opens nothing.
     QTest::mouseClick(widget("Name"), Qt::LeftButton);
     window->zoomCurrentObject();
-    EXPECT_EQ(texts, 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
     // A text that is no date starts the picker at today.
     picked = QDateTime();
     QTest::mouseClick(widget("City"), Qt::LeftButton);
+    pickMay2();
     window->zoomCurrentObject();
     EXPECT_EQ(picked.date(), QDate::currentDate());
 

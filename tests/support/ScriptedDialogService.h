@@ -25,6 +25,8 @@ public:
         QStringList waitTexts;  // wait windows: every text shown, in order
         QStringList choices = {};                       // input with a choice: the choices
         PasswordMode passwordMode = PasswordMode::Verify; // password windows
+        int defaultButton = 0;                            // message boxes: 0 first, 1 second...
+        bool cancellable = false;                         // wait windows with a Cancel button
     };
 
     // Installs itself as the service; the previous one comes back on destruction.
@@ -44,6 +46,9 @@ public:
     void answerPassword(const QString &entry, const QString &confirmation = QString(),
                         bool remember = false);
     void cancelPassword();
+    // The next cancellable wait window reports Cancel once its text has been changed this
+    // many times (0: at its first question).
+    void cancelWaitAfter(int textChanges);
 
     const QList<Prompt> &prompts() const { return m_prompts; }
     // Message-box prompts only, in order, as "title|text".
@@ -87,5 +92,6 @@ private:
 
     QList<Prompt> m_prompts;
     QList<Answer> m_answers;
+    int m_cancelWaitAfter = -1;
     DialogService *m_previous = nullptr;
 };
