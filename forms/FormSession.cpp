@@ -320,10 +320,11 @@ bool FormSession::deleteRecord(bool ask)
 {
     if (!m_records->isOpen() || isOnNewRecord() || m_definition.accessType == FormDefinition::ReadOnly)
         return false;
+    // No is the default answer, as everywhere a prompt deletes.
     if (ask
-        && DialogService::instance().messageBox(QStringLiteral("Are you sure you want to DELETE the current record?"),
-                                                QStringLiteral("Confirmation"), MsgIcon::Question, MsgButtons::YesNo)
-               != MsgAnswer::Yes)
+        && !DialogService::instance().confirmDestructive(
+            QStringLiteral("Are you sure you want to DELETE the current record?"), QStringLiteral("Confirmation"),
+            MsgIcon::Question))
         return false;
     if (runFormEvent(FormEvents::Form::OnDelete) != 0)
         return false;
