@@ -2,14 +2,14 @@
 // bench/forms.sh): opening it to its first record, beside the bare recordset open of the
 // same SQL, and moving to the next, the previous and the last record.
 
+#include "BenchDialogs.h"
 #include "CDBConnection.h"
 #include "DialogService.h"
 #include "FormSession.h"
 #include "FormStore.h"
 #include "FormWindow.h"
-#include "Recordset.h"
+#include "RecordsetOpen.h"
 #include "SystemTables.h"
-#include "WaitWindow.h"
 
 #include <QApplication>
 #include <QString>
@@ -23,29 +23,7 @@ const QString kQuery = QStringLiteral("SELECT * FROM [Big]");
 const char *const kFields[] = {"ID", "Name", "City", "Email", "Phone", "Score",
                                "Born", "Member", "Notes", "Qty", "Price", "Code"};
 
-// Every prompt is answered at once; moving records never asks (nothing is changed).
-class BenchDialogs : public DialogService {
-public:
-    class NoWait : public WaitWindow {
-    public:
-        void setCaption(const QString &) override {}
-        void setText(const QString &) override {}
-        QString text() const override { return QString(); }
-    };
-    MsgAnswer messageBox(const QString &, const QString &, MsgIcon, MsgButtons, int) override
-    {
-        return MsgAnswer::Ok;
-    }
-    bool inputBox(const QString &, const QString &, QString &) override { return false; }
-    QString openFileName(const QString &, const QString &, const QString &, bool) override { return QString(); }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return QString(); }
-    std::unique_ptr<WaitWindow> showWait(const QString &, const QString &) override
-    {
-        return std::make_unique<NoWait>();
-    }
-    bool selectItems(const QString &, const QStringList &, QStringList &) override { return false; }
-};
-
+// Moving records never asks (nothing is changed); every prompt is answered at once.
 BenchDialogs g_dialogs;
 
 QString databasePath()
@@ -84,19 +62,7 @@ bool storeForm()
 
 void recordsetOpen(benchmark::State &state)
 {
-    CDBConnection connection;
-    if (!connection.open(databasePath())) {
-        state.SkipWithError("cannot open the database");
-        return;
-    }
-    for (auto _ : state) {
-        Recordset rs(&connection);
-        if (!rs.openQuietly(kQuery)) {
-            state.SkipWithError("cannot open the recordset");
-            return;
-        }
-        benchmark::DoNotOptimize(rs.recordCount());
-    }
+    benchRecordsetOpen(state, databasePath(), kQuery);
 }
 
 // From nothing to the first record shown: window, source, definition, objects, record.
