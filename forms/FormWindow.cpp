@@ -89,6 +89,10 @@ int FormWindow::run(CDBConnection &connection, const QString &name, bool fromSho
 {
     FormWindow window(connection, parent);
     window.setOpenedFromShortcut(fromShortcut);
+    // Up (modal, as exec makes it) before the form opens, so what its opening code says
+    // is shown over the form.
+    window.setModal(true);
+    window.show();
     // A form that cannot open sends the user back to the main window.
     if (!window.open(name))
         return ResultClose;
