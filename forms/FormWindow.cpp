@@ -234,13 +234,17 @@ QAction *FormWindow::addCommand(QMenu *menu, const QString &text, int id, std::f
     return action;
 }
 
-void FormWindow::buildMenus()
+void FormWindow::clearMenus()
 {
     m_menuBar->clear();
     m_menus.clear();
     m_commands.clear();
     m_commandBar->clear();
+}
 
+void FormWindow::buildMenus()
+{
+    clearMenus();
     QMenu *file = menu(QStringLiteral("File"));
     addCommand(file, QStringLiteral("Save Record"), CmdSaveRecord, [this] {
         if (m_session)
@@ -691,7 +695,8 @@ bool FormWindow::switchView(View view)
         const QString name = m_session->formName();
         m_session->interpreter().setClosing(true);
         tearDownFormView();
-        buildMenus();
+        // The designer brings its own menus.
+        clearMenus();
         if (g_designerOpener(*this, name)) {
             m_mode = FormDesignMode;
             return true;

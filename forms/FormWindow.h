@@ -117,6 +117,7 @@ private:
     bool openFormView(const QString &name, const QString &accessOverride);
     void buildFormView();
     void buildMenus();
+    void clearMenus();
     void buildObjects();
     void applyAccess();
     void layoutSurface();

@@ -14,10 +14,12 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -293,6 +295,37 @@ TEST_F(FormViewCommandsTest, FormDesignIsNotAvailableYet)
     EXPECT_EQ(dialogs.messages().last(),
               QString("Form Design|The form designer is not available yet in this version of Dorvane."));
     EXPECT_EQ(value("Name"), QString("XAnn")) << "No keeps the form view as it is";
+}
+
+// The designer's seam: Form Design hands the window to the designer that plugs in; when
+// it cannot open, the form view comes back.
+TEST_F(FormViewCommandsTest, FormDesignHandsTheWindowToThePluggedInDesigner)
+{
+    FormDefinition form = peopleForm();
+    add(form, FormObjectDef::TextBox, "Name", "Name");
+    ASSERT_TRUE(open(form));
+    QStringList opened;
+    bool succeed = false;
+    FormWindow::setDesignerOpener([&](FormWindow &designer, const QString &name) {
+        opened << name;
+        if (succeed)
+            designer.body()->addWidget(new QLabel(QStringLiteral("designer"), &designer));
+        return succeed;
+    });
+    dialogs.answerMessage();
+    window->command(FormWindow::CmdFormDesign)->trigger();
+    EXPECT_EQ(dialogs.messages(), QStringList{"Error|Could not load form in form designer!"});
+    EXPECT_EQ(window->mode(), FormWindow::FormViewMode);
+    ASSERT_NE(window->session(), nullptr);
+    EXPECT_EQ(value("Name"), QString("Ann"));
+
+    succeed = true;
+    window->command(FormWindow::CmdFormDesign)->trigger();
+    FormWindow::setDesignerOpener(nullptr);
+    EXPECT_EQ(opened, QStringList({"People form", "People form"}));
+    EXPECT_EQ(window->mode(), FormWindow::FormDesignMode);
+    EXPECT_EQ(window->session(), nullptr);
+    EXPECT_EQ(window->command(FormWindow::CmdSaveRecord), nullptr) << "the designer brings its own menus";
 }
 
 } // namespace
