@@ -65,6 +65,7 @@ public:
     // The value event code reads as {name}.
     virtual QString value() const = 0;
     // Sets the value as event code does; false with the reason when it cannot be taken.
+    // No edit is reported: the caller marks the record changed.
     virtual bool setValue(const QString &value, QString &error);
 
     // Text boxes and combo boxes: the commands of the Form menu and the zoom dialogs.

@@ -51,7 +51,13 @@ QWidget *TextBoxObject::widget() const
 
 QString TextBoxObject::text() const
 {
-    return m_multi ? m_multi->toPlainText() : m_line->text();
+    if (!m_multi)
+        return m_line->text();
+    // The editor keeps one character per line break; the value keeps the ones it came with.
+    QString text = m_multi->toPlainText();
+    if (m_crlf)
+        text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return text;
 }
 
 bool TextBoxObject::isReadOnly() const
@@ -59,10 +65,13 @@ bool TextBoxObject::isReadOnly() const
     return m_multi ? m_multi->isReadOnly() : m_line->isReadOnly();
 }
 
-void TextBoxObject::setShownText(const QString &text)
+void TextBoxObject::setShownText(const QString &text, bool keepLineBreaks)
 {
     if (m_multi) {
-        // Stored line breaks are carriage return and line feed; the editor keeps one.
+        // Line breaks are carriage return and line feed unless the value has bare ones; a
+        // text the user put in keeps the breaks of the value it replaces.
+        if (!keepLineBreaks)
+            m_crlf = text.contains(QLatin1String("\r\n")) || !text.contains(QLatin1Char('\n'));
         QString shown = text;
         shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         m_multi->setPlainText(shown);
@@ -94,7 +103,8 @@ void TextBoxObject::showInexistentField()
 bool TextBoxObject::setValue(const QString &value, QString &error)
 {
     error.clear();
-    setShownText(value);
+    // Set by code, not typed: no edit is reported (the caller marks the record changed).
+    fillFromRecord(value);
     return true;
 }
 
@@ -102,7 +112,7 @@ void TextBoxObject::replaceText(const QString &text)
 {
     if (text == this->text())
         return;
-    setShownText(text);
+    setShownText(text, true);
     // A line edit reports only typing; the replacement counts as typing.
     if (m_line)
         reportEdit();

@@ -31,8 +31,9 @@ protected:
     void showInexistentField() override;
 
 private:
-    void setShownText(const QString &text);
+    void setShownText(const QString &text, bool keepLineBreaks = false);
 
     QLineEdit *m_line = nullptr;
     QPlainTextEdit *m_multi = nullptr;
+    bool m_crlf = true;
 };
