@@ -180,14 +180,18 @@ bool FormSession::showRecord(int index)
 void FormSession::fillObjects()
 {
     const bool onNew = isOnNewRecord();
+    m_shownValues.clear();
     for (FormObject *object : std::as_const(m_objects)) {
         if (object->isBound()) {
-            if (onNew)
+            if (onNew) {
                 object->fillNew();
-            else if (isBinary(object->fieldType()))
-                object->fillFromBinary(m_records->fieldValue(object->fieldIndex()).toByteArray());
-            else
-                object->fillFromRecord(m_records->fieldText(object->fieldIndex()));
+            } else {
+                if (isBinary(object->fieldType()))
+                    object->fillFromBinary(m_records->fieldValue(object->fieldIndex()).toByteArray());
+                else
+                    object->fillFromRecord(m_records->fieldText(object->fieldIndex()));
+                m_shownValues.insert(object, object->value());
+            }
         }
         runObjectEvent(object, FormEvents::Object::OnLoadRecord);
     }
@@ -278,6 +282,11 @@ bool FormSession::writeRecord()
         if (!object->isBound())
             continue;
         runObjectEvent(object, FormEvents::Object::OnPreSave);
+        const auto shown = m_shownValues.constFind(object);
+        if (shown != m_shownValues.cend() && shown.value() == object->value()) {
+            runObjectEvent(object, FormEvents::Object::OnPostSave);
+            continue;
+        }
         QString text;
         QString problem;
         if (!object->textToSave(text, problem)) {
@@ -303,6 +312,9 @@ bool FormSession::writeRecord()
              QStringLiteral("Error"));
         return false;
     }
+    for (const FormObject *object : std::as_const(m_objects))
+        if (object->isBound())
+            m_shownValues.insert(object, object->value());
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "FormRecordSource.h"
 #include "Interpreter.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPoint>
 #include <QSize>
@@ -170,6 +171,9 @@ private:
     QString m_sourceSql;
     QString m_currentSql;
     QVector<FormObject *> m_objects;
+    // What each bound object showed when the record was shown: values nobody changed are
+    // not written back (a conversion round trip could otherwise alter them).
+    QHash<const FormObject *, QString> m_shownValues;
     FormObject *m_current = nullptr;
     int m_index = 0;
     bool m_changed = false;

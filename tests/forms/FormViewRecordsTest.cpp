@@ -1,5 +1,6 @@
 #include "FormViewFixture.h"
 
+#include "EngineCursor.h"
 #include "RecordPositionBar.h"
 
 #include <QAction>
@@ -218,6 +219,33 @@ TEST_F(FormViewRecordsTest, GoToTypedRecordNumber)
     box->setText("0");
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(value("Name"), QString("Ann"));
+}
+
+// A save writes what the user changed: a value nobody touched is not sent through its
+// text and back (a number with more digits than it shows keeps them).
+TEST_F(FormViewRecordsTest, UntouchedValuesAreNotRewritten)
+{
+    const double precise = 0.123456789012345;
+    db.run({"UPDATE [People] SET [Score] = 0.123456789012345 WHERE [ID] = 1"});
+    FormDefinition form = peopleForm();
+    add(form, FormObjectDef::TextBox, "Name", "Name");
+    add(form, FormObjectDef::TextBox, "Score", "Score");
+    ASSERT_TRUE(open(form));
+    EXPECT_EQ(value("Score"), QString("0.123456789"));
+    const auto storedScore = [this] {
+        Recordset rs(&db.connection());
+        EXPECT_TRUE(rs.openQuietly("SELECT [Score] FROM [People] WHERE [ID] = 1"));
+        rs.moveFirst();
+        return rs.cursor()->value(0).toDouble();
+    };
+    type("Name", "X");
+    ASSERT_TRUE(session().saveRecord());
+    EXPECT_EQ(names().first(), QString("XAnn"));
+    EXPECT_EQ(storedScore(), precise);
+
+    type("Score", "1");
+    ASSERT_TRUE(session().saveRecord());
+    EXPECT_DOUBLE_EQ(storedScore(), 10.123456789);
 }
 
 } // namespace
