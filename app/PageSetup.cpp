@@ -3,6 +3,7 @@
 #include "CsvCommands.h"
 #include "DatabaseSession.h"
 #include "DbasePage.h"
+#include "FormWindow.h"
 #include "ListPage.h"
 #include "MainWindow.h"
 #include "QueryBuilderDialog.h"
@@ -12,6 +13,7 @@
 #include "Startup.h"
 #include "TableDesignerWidget.h"
 #include "VariableDialog.h"
+#include "WindowLoop.h"
 
 namespace {
 
@@ -51,6 +53,12 @@ QWidget *createListPage(ListPage::Mode mode, MainWindow *window, QWidget *parent
         window->setResultsSource(QString(), sql, sql);
         window->postShowPage(MainWindow::Results);
     };
+    host.showForm = [window](const QString &name) {
+        FormRequest request;
+        request.formName = name;
+        request.mode = FormRequest::kFormView;
+        window->runForm(request);
+    };
     host.selectedRow = queries ? window->queriesRow() : window->formsRow();
     host.rememberRow = [window, queries](int row) {
         if (queries)
@@ -85,6 +93,9 @@ void PageSetup::install(DatabaseSession &session)
         return designer;
     });
     QueryBuilderDialog::installAdvancedFilter();
+    WindowLoop::setFormRunner([](const FormRequest &request, DatabaseSession &session) {
+        return FormWindow::run(session.connection(), request.formName, request.mode == FormRequest::kFromShortcut);
+    });
     Startup::setVariableHandling(&QueryVariables::count, [&session](QString &sql) {
         return VariableDialog::assign(session.connection(), session.results(), sql);
     });
@@ -97,5 +108,6 @@ void PageSetup::uninstall()
     DbasePage::setCsvImporter(nullptr);
     DbasePage::setDesignerFactory(nullptr);
     Startup::setVariableHandling(nullptr, nullptr);
+    WindowLoop::setFormRunner(nullptr);
     ResultsPage::setAdvancedFilterHandler(nullptr);
 }

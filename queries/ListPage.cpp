@@ -201,7 +201,10 @@ void ListPage::runSelected()
     if (name.isEmpty() || !m_host.connection)
         return;
     if (m_mode == Mode::Forms) {
-        notAvailable(QStringLiteral("Showing a form"));
+        if (m_host.showForm)
+            m_host.showForm(name);
+        else
+            notAvailable(QStringLiteral("Showing a form"));
         return;
     }
     Recordset scratch(m_host.connection);

@@ -33,6 +33,8 @@ public:
         Recordset *results = nullptr;
         // Shows an SQL text on the Results page (no table name) and switches to it.
         std::function<void(const QString &sql)> showResults;
+        // Shows a stored form in the form view (Show Form).
+        std::function<void(const QString &formName)> showForm;
         // The row selected last time the page was shown, and where to keep it.
         int selectedRow = -1;
         std::function<void(int row)> rememberRow;

@@ -3,6 +3,7 @@
 #include "ExpressionEvaluator.h"
 #include "FormDispatch.h"
 #include "FunctionCatalogue.h"
+#include "ScriptInterrupt.h"
 #include "ScriptVariables.h"
 
 #include "DialogService.h"
@@ -11,6 +12,8 @@
 
 namespace {
 const QString kStop = QStringLiteral("+2rexSv");
+// The user stopped code that kept running: the run ends as if cancel() had been called.
+const QString kBreak = QStringLiteral("+2rbrk");
 
 bool startsWithNoCase(const QString &text, int pos, QLatin1String word)
 {
@@ -84,10 +87,12 @@ int Interpreter::runCode(FormDispatch *form, const QString &code, const QString 
         g_rounds = 0;
 #endif
     QString result;
+    ScriptInterrupt::runStarted();
     {
         DepthGuard guard(*this);
         result = guard.ok() ? executeBlock(0, run.lineCount()) : tooDeep();
     }
+    ScriptInterrupt::runEnded();
     m_run = outer;
 
     if (isError(result)) {
@@ -109,6 +114,8 @@ QString Interpreter::executeBlock(int first, int end)
     QString result;
     int i = first;
     while (i < end && i < run.lineCount()) {
+        if (ScriptInterrupt::stopRequested())
+            return kBreak;
         run.current = i;
         run.statementStart = i;
         int last = i;
@@ -451,6 +458,8 @@ QString Interpreter::runWhile(const QString &text)
         if (++g_rounds > DORVANE_SCRIPT_MAX_ROUNDS)
             return QStringLiteral("-1eToo many rounds.");
 #endif
+        if (ScriptInterrupt::check())
+            return kBreak;
         const QString result = executeBlock(whileLine + 1, endwhile);
         if (isFailure(result))
             return result;

@@ -13,6 +13,7 @@
 #include "EngineCursor.h"
 #include "EngineDatabase.h"
 #include "FieldTypes.h"
+#include "FilterQuestion.h"
 #include "FindReplaceDialog.h"
 #include "Recordset.h"
 #include "ValueConverter.h"
@@ -1131,7 +1132,7 @@ bool ResultsPage::applySql(const QString &sql, bool filterMessage, std::unique_p
     wait.reset(); // closed before any message
     if (!opened) {
         if (filterMessage)
-            tell(QStringLiteral("Invalid filter value entered. [%1]").arg(sql), QStringLiteral("Cannot Filter"));
+            FilterQuestion::tellRefused(sql);
         else
             tell(QStringLiteral("Cannot load recordset"), kError);
         m_records->openQuietly(old);
@@ -1146,29 +1147,18 @@ void ResultsPage::filter(FilterCommand::Kind kind)
     const int field = focusedField();
     if (field < 0)
         return;
-    const QString error = FilterCommand::typeError(kind, m_records->fieldType(field));
-    if (!error.isEmpty()) {
-        tell(error, kError);
-        return;
-    }
     const QString name = m_records->fieldName(field);
     QString value;
     if (QLineEdit *editor = m_grid->editor())
         value = editor->text();
     else
         value = fieldTextAt(focusedRecord(), field);
-    QString connector = QStringLiteral("and");
-    if (!DialogService::instance().inputBoxWithChoice(
-            QStringLiteral("Filter"), FilterCommand::prompt(kind, name), value,
-            {QStringLiteral("and"), QStringLiteral("or")}, connector))
+    QString connector;
+    if (!FilterQuestion::ask(kind, name, m_records->fieldType(field), value, connector))
         return;
-    if (connector != QLatin1String("or"))
-        connector = QStringLiteral("and");
     auto wait = DialogService::instance().showWait(QStringLiteral("Filtering table"),
                                                    QStringLiteral("Please wait..."));
-    const QString merged = SqlMerge::mergeWhere(m_records->source(),
-                                                FilterCommand::condition(kind, name, value), connector);
-    applySql(merged, true, std::move(wait));
+    applySql(FilterQuestion::merged(m_records->source(), kind, name, value, connector), true, std::move(wait));
 }
 
 void ResultsPage::sort(bool ascending)
@@ -1181,9 +1171,7 @@ void ResultsPage::sortField(int field, bool ascending)
     if (!m_loaded || field < 0 || field >= m_records->fieldCount())
         return;
     m_grid->commitEditor();
-    const QString clause = QStringLiteral("[%1] ").arg(m_records->fieldName(field))
-        + (ascending ? QStringLiteral("ASC") : QStringLiteral("DESC"));
-    applySql(SqlMerge::mergeOrderBy(m_currentSql, clause), false);
+    applySql(FilterQuestion::sorted(m_currentSql, m_records->fieldName(field), ascending), false);
 }
 
 void ResultsPage::sortByHeader(int column)
@@ -1208,15 +1196,21 @@ void ResultsPage::removeFilter()
     reload(m_unfilteredSql);
 }
 
-void ResultsPage::advancedFilter()
+bool ResultsPage::askAdvancedFilter(QWidget *parent, CDBConnection &connection, const QString &sql, QString &result)
 {
     if (!advancedFilterHandler()) {
         tell(QStringLiteral("Advanced Filter/Sort needs the query builder, which is not available yet."),
              QStringLiteral("Advanced Filter/Sort"), MsgIcon::Information);
-        return;
+        return false;
     }
+    result.clear();
+    return advancedFilterHandler()(parent, connection, sql, result) && !result.isEmpty();
+}
+
+void ResultsPage::advancedFilter()
+{
     QString result;
-    if (advancedFilterHandler()(this, m_connection, m_currentSql, result) && !result.isEmpty())
+    if (askAdvancedFilter(this, m_connection, m_currentSql, result))
         applySql(result, false);
 }
 

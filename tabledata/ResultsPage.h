@@ -75,6 +75,9 @@ public:
         std::function<bool(QWidget *parent, CDBConnection &connection, const QString &sql,
                            QString &result)>;
     static void setAdvancedFilterHandler(AdvancedFilterHandler handler);
+    // Runs the installed handler (or says the query builder is missing); true with the new
+    // SQL on OK. The form view's Advanced Filter/Sort asks it too.
+    static bool askAdvancedFilter(QWidget *parent, CDBConnection &connection, const QString &sql, QString &result);
     // Runs the CSV import or export command (CmdImportCsv, CmdExportCsv) for the page.
     using CsvHandler = std::function<void(class ResultsPage *page, int command)>;
     static void setCsvHandler(CsvHandler handler);

@@ -3,11 +3,13 @@
 // the first screen of cell texts; beside them the bare recordset open that the first
 // is compared with. The script compares the rest with the sqlite3 tool.
 
+#include "BenchDialogs.h"
 #include "CDBConnection.h"
 #include "CGridCtrl.h"
 #include "ColumnMath.h"
 #include "DialogService.h"
 #include "Recordset.h"
+#include "RecordsetOpen.h"
 #include "FindState.h"
 #include "ResultsPage.h"
 #include "WaitWindow.h"
@@ -24,14 +26,8 @@ namespace {
 const QString kQuery = QStringLiteral("SELECT * FROM [Big]");
 
 // Answers every input box with a fixed text and every message with OK.
-class BenchDialogs : public DialogService {
+class ResultsDialogs : public BenchDialogs {
 public:
-    class NoWait : public WaitWindow {
-    public:
-        void setCaption(const QString &) override {}
-        void setText(const QString &) override {}
-        QString text() const override { return QString(); }
-    };
     QString answer;
     int messages = 0;
 
@@ -45,16 +41,9 @@ public:
         text = answer;
         return true;
     }
-    QString openFileName(const QString &, const QString &, const QString &, bool) override { return QString(); }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return QString(); }
-    std::unique_ptr<WaitWindow> showWait(const QString &, const QString &) override
-    {
-        return std::make_unique<NoWait>();
-    }
-    bool selectItems(const QString &, const QStringList &, QStringList &) override { return false; }
 };
 
-BenchDialogs g_dialogs;
+ResultsDialogs g_dialogs;
 
 QString databasePath()
 {
@@ -97,39 +86,14 @@ qint64 screenTexts(ResultsPage &page)
 
 void recordsetOpen(benchmark::State &state)
 {
-    CDBConnection connection;
-    if (!connection.open(databasePath())) {
-        state.SkipWithError("cannot open the database");
-        return;
-    }
-    for (auto _ : state) {
-        Recordset rs(&connection);
-        if (!rs.openQuietly(kQuery)) {
-            state.SkipWithError("cannot open the recordset");
-            return;
-        }
-        benchmark::DoNotOptimize(rs.recordCount());
-    }
+    benchRecordsetOpen(state, databasePath(), kQuery);
 }
 
 // The recordset open of the SQL the filter benchmark ends up showing: what the page
 // adds on top of the engine's own work is the difference.
 void recordsetOpenFiltered(benchmark::State &state)
 {
-    CDBConnection connection;
-    if (!connection.open(databasePath())) {
-        state.SkipWithError("cannot open the database");
-        return;
-    }
-    const QString sql = kQuery + QStringLiteral(" WHERE ('Name' LIKE \"%77%\")");
-    for (auto _ : state) {
-        Recordset rs(&connection);
-        if (!rs.openQuietly(sql)) {
-            state.SkipWithError("cannot open the recordset");
-            return;
-        }
-        benchmark::DoNotOptimize(rs.recordCount());
-    }
+    benchRecordsetOpen(state, databasePath(), kQuery + QStringLiteral(" WHERE ('Name' LIKE \"%77%\")"));
 }
 
 void showTable(benchmark::State &state)

@@ -204,4 +204,66 @@ TEST(FormToolTest, BadInput)
               QStringList{QStringLiteral("Broken|Table: Products||1")});
 }
 
+// run: the real form view offscreen, driven by written actions; message boxes print and
+// take the --answer texts in order.
+TEST(FormToolTest, RunDrivesTheFormView)
+{
+    FormsDatabase db;
+    db.run({QStringLiteral("INSERT INTO [Products] VALUES (\"P1\", \"Pen\", -1)"),
+            QStringLiteral("INSERT INTO [Products] VALUES (\"P2\", \"Ink\", 0)")});
+    FormDefinition form;
+    form.name = QStringLiteral("Stock");
+    form.recordSource = QStringLiteral("Table: Products");
+    form.accessType = FormDefinition::FullAccess;
+    FormObjectDef name = FormObjectDef::withDefaults(FormObjectDef::TextBox);
+    name.name = QStringLiteral("Name");
+    name.boundField = QStringLiteral("Name");
+    name.rect = QRect(10, 10, 120, 20);
+    FormObjectDef stock = FormObjectDef::withDefaults(FormObjectDef::CheckBox);
+    stock.name = QStringLiteral("InStock");
+    stock.boundField = QStringLiteral("InStock");
+    stock.rect = QRect(10, 40, 120, 20);
+    FormObjectDef hello = FormObjectDef::withDefaults(FormObjectDef::Button);
+    hello.name = QStringLiteral("Hello");
+    hello.caption = QStringLiteral("Hello");
+    hello.rect = QRect(10, 70, 60, 20);
+    hello.events.onClick = QStringLiteral("msgbox(\"Hi \" + {Name}, \"Greeting\")");
+    form.objects = {name, stock, hello};
+    ASSERT_TRUE(FormStore(db.connection()).save(form));
+
+    const auto run = [&db](const QStringList &tail) {
+        return runTool(QStringList{QStringLiteral("run"), db.path(), QStringLiteral("Stock")} + tail);
+    };
+    ToolRun r = run({"--do", "dump", "--do", "next", "--do", "set Name Ink pot", "--do", "click Hello",
+                     "--do", "first", "--answer", "yes", "--do", "dump"});
+    EXPECT_EQ(r.exitCode, 0) << text(r).toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("Name=Pen\nInStock=True\nHello=Hello\nrecord=1 of 2\n"
+                                    "[Greeting] Hi Ink pot\n"
+                                    "[Save?] Save Record?\nSave changes to record?\n\nIf you would like records to "
+                                    "be saved automatically without this prompt, uncheck \"Confirm Save\" in the "
+                                    "File Menu.\n"
+                                    "Name=Pen\nInStock=True\nHello=Hello\nrecord=1 of 2\n"))
+        << text(r).toStdString();
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT [Name] FROM [Products]")), QStringList({"Pen", "Ink pot"}));
+
+    // No answer to the delete question: nothing deleted; unsaved edits at the end stay unsaved.
+    r = run({"--answer", "no", "--do", "delete", "--do", "set Name Quill"});
+    EXPECT_EQ(r.exitCode, 0) << text(r).toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("[Confirmation] Are you sure you want to DELETE the current record?\n"));
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT [Name] FROM [Products]")), QStringList({"Pen", "Ink pot"}));
+
+    // Errors: a wrong action or object ends the run (exit 1); a missing form; wrong arguments.
+    r = run({"--do", "set Nobody x", "--do", "dump"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, QStringLiteral("dorvane-form: no object named \"Nobody\" on the form\n"));
+    EXPECT_EQ(r.out, QString());
+    r = runTool({QStringLiteral("run"), db.path(), QStringLiteral("Nowhere")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, QStringLiteral("[Error!] Error loading form!\n"));
+    EXPECT_EQ(r.err, QStringLiteral("dorvane-form: cannot open the form Nowhere\n"));
+    r = runTool({QStringLiteral("run"), db.path()});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("usage: dorvane-form run DB FORM"))) << text(r).toStdString();
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "VariableDialog.h"
 
 #include <QAction>
+#include <QTest>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -194,9 +195,15 @@ TEST(ListPage, FormModeListsFormsAndDeletesObjectsThenEntry)
     EXPECT_NE(page.button(QStringLiteral("Show Form")), nullptr);
 
     page.selectName(QStringLiteral("Main"));
-    dialogs.answerMessage(); // the form view is not there yet
+    dialogs.answerMessage(); // no form view given to the page
     page.runSelected();
     EXPECT_EQ(dialogs.prompts().last().title, QStringLiteral("Not available"));
+    QStringList shown;
+    host.host.showForm = [&shown](const QString &name) { shown << name; };
+    ListPage showing(ListPage::Mode::Forms, host.host);
+    showing.selectName(QStringLiteral("Main"));
+    QTest::mouseClick(showing.button(QStringLiteral("Show Form")), Qt::LeftButton);
+    EXPECT_EQ(shown, QStringList{"Main"});
 
     dialogs.answerMessage(MsgAnswer::Yes);
     page.deleteSelected();

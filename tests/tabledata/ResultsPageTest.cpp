@@ -3,6 +3,7 @@
 #include "ColumnMath.h"
 #include "CustomZoomDialog.h"
 #include "DateZoomDialog.h"
+#include "OnModal.h"
 #include "EngineCursor.h"
 #include "TextZoomDialog.h"
 #include "FindReplaceDialog.h"
@@ -520,22 +521,6 @@ TEST_F(ResultsPageTest, SqlSourceThatChangesDataRunsOnceAndSaysWhatItDid)
     page->editSqlSource();
     EXPECT_EQ(messages(), QStringList{QStringLiteral("SQL Statement|The statement was run.")});
     EXPECT_TRUE(RecordsetText::tableExists(connection(), QStringLiteral("more")));
-}
-
-// Runs the action on the modal dialog once it is up (the test waits in its exec).
-template<class Dialog>
-void onModal(std::function<void(Dialog *)> action)
-{
-    QTimer::singleShot(0, qApp, [action] {
-        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            ADD_FAILURE() << "no modal dialog of the expected kind is shown";
-            if (auto *other = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                other->reject();
-            return;
-        }
-        action(dialog);
-    });
 }
 
 TEST_F(ResultsPageTest, ShiftF2EnlargesADateOrATextCell)

@@ -39,6 +39,7 @@ QString FormTool::helpText()
         "  import DB FILE.dfr [FORM...]     forms of a form file (no names: all)\n"
         "  export-queries DB FILE.dqr [NAME...]\n"
         "  import-queries DB FILE.dqr [NAME...]\n"
+        "  run DB FORM [--answer TEXT]... [--do ACTION]...   the form view (run --help)\n"
         "\n"
         "Messages go to standard error. Exit status: 0 done, 1 failed (nothing written),\n"
         "2 wrong arguments, 3 imported but some values could not be stored.\n");

@@ -2,6 +2,7 @@
 //   dorvane-form COMMAND DATABASE [ARGUMENTS]   (dorvane-form --help lists them)
 
 #include "ConsoleDialogService.h"
+#include "FormRunCommand.h"
 #include "FormTool.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,9 @@ void quietDebug(QtMsgType type, const QMessageLogContext &context, const QString
 int main(int argc, char **argv)
 {
     qInstallMessageHandler(quietDebug);
+    // run opens the real form view: it makes the widgets' application itself.
+    if (argc > 1 && qstrcmp(argv[1], "run") == 0)
+        return FormRunCommand::main(argc, argv);
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ScriptArgs.h"
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class FormFunctionFamily;
+class FormSession;
+class Interpreter;
+
+// The form-level built-ins of event code by name (the catalogue's lower-case spelling).
+// Functions come in families (records, data, objects, lists, combo boxes), each a class
+// in its own file that adds its functions here; families() lists them, so a new family
+// is one line there.
+class FormFunctionTable {
+public:
+    // Fills error (without marker) on failure; may set result as well.
+    using Function = std::function<void(Interpreter &interpreter, const ScriptArgs &args, QString &result,
+                                        QString &error)>;
+
+    void add(const QString &name, Function function);
+    const Function *find(const QString &name) const;
+    bool contains(const QString &name) const { return m_functions.contains(name); }
+
+    // Every family of the program, made for one form session.
+    static std::vector<std::unique_ptr<FormFunctionFamily>> families(FormSession &session);
+
+private:
+    QHash<QString, Function> m_functions;
+};
