@@ -48,6 +48,7 @@ const char *kindName(ScriptedDialogService::Kind kind)
     case ScriptedDialogService::Kind::Selection: return "selection dialog";
     case ScriptedDialogService::Kind::Wait: return "wait window";
     case ScriptedDialogService::Kind::Password: return "password window";
+    case ScriptedDialogService::Kind::Choice: return "choice box";
     }
     return "?";
 }
@@ -268,4 +269,21 @@ bool ScriptedDialogService::passwordBox(const QString &title, const QString &pro
     confirmation = mode == PasswordMode::Set ? a.confirmation : QString();
     remember = mode == PasswordMode::Verify && a.remember;
     return true;
+}
+
+void ScriptedDialogService::answerChoice(int index)
+{
+    Answer a{Kind::Choice};
+    a.choiceIndex = index;
+    m_answers << a;
+}
+
+int ScriptedDialogService::choiceBox(const QString &text, const QString &title, MsgIcon icon,
+                                     const QStringList &choices)
+{
+    Prompt p{Kind::Choice, title, text, icon, MsgButtons::Ok, {}, choices, {}};
+    Answer a{Kind::Choice};
+    if (!takeAnswer(Kind::Choice, p, a))
+        return -1;
+    return a.choiceIndex;
 }
