@@ -51,7 +51,8 @@ bool copyWhole(const QString &source, const QString &destination)
 void FileFunctions::addTo(FormFunctionTable &table)
 {
     table.add(QStringLiteral("_dbpath"), [this](Interpreter &, const ScriptArgs &, QString &result, QString &) {
-        result = m_session.databasePath();
+        const QString path = m_session.databasePath();
+        result = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
     });
     table.add(QStringLiteral("_copyfile"), [this](Interpreter &, const ScriptArgs &args, QString &result,
                                                   QString &error) { copyFile(args, result, error); });

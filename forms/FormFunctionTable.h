@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -26,6 +27,7 @@ public:
     void add(const QString &name, Function function);
     const Function *find(const QString &name) const;
     bool contains(const QString &name) const { return m_functions.contains(name); }
+    QStringList names() const { return m_functions.keys(); }
 
     // Every family of the program, made for one form session.
     static std::vector<std::unique_ptr<FormFunctionFamily>> families(FormSession &session);

@@ -11,6 +11,11 @@ class ScriptedWaitWindow : public WaitWindow {
 public:
     ScriptedWaitWindow(QList<ScriptedDialogService::Prompt> &prompts, int index)
         : m_prompts(prompts), m_index(index), m_text(prompts[index].text) {}
+    ~ScriptedWaitWindow() override
+    {
+        if (alive())
+            m_prompts[m_index].closed = true;
+    }
     void setCaption(const QString &caption) override
     {
         if (alive())

@@ -26,6 +26,7 @@ public:
         QStringList waitTexts;  // wait windows: every text shown, in order
         QStringList choices = {};                       // input with a choice: the choices
         PasswordMode passwordMode = PasswordMode::Verify; // password windows
+        bool closed = false;                            // wait windows: closed again
     };
 
     // Installs itself as the service; the previous one comes back on destruction.
