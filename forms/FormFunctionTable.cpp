@@ -19,12 +19,24 @@
 void FormFunctionTable::add(const QString &name, Function function)
 {
     m_functions.insert(name, std::move(function));
+    // Values may have moved in the hash.
+    for (Recent &recent : m_recent)
+        recent = Recent();
 }
 
 const FormFunctionTable::Function *FormFunctionTable::find(const QString &name) const
 {
+    for (const Recent &recent : m_recent)
+        if (recent.function && recent.name.constData() == name.constData() && recent.name.size() == name.size())
+            return recent.function;
     const auto it = m_functions.constFind(name);
-    return it == m_functions.cend() ? nullptr : &it.value();
+    if (it == m_functions.cend())
+        return nullptr;
+    Recent &slot = m_recent[m_nextRecent];
+    m_nextRecent = (m_nextRecent + 1) % kRecent;
+    slot.name = name;
+    slot.function = &it.value();
+    return slot.function;
 }
 
 std::vector<std::unique_ptr<FormFunctionFamily>> FormFunctionTable::families(FormSession &session)

@@ -34,4 +34,14 @@ public:
 
 private:
     QHash<QString, Function> m_functions;
+    // The names code called last: it calls with the same text object again and again (its
+    // parsed statements keep the catalogue's name), so the text's own storage finds the
+    // function without hashing. Each entry keeps its text, so that storage stays the same.
+    struct Recent {
+        QString name;
+        const Function *function = nullptr;
+    };
+    static constexpr int kRecent = 8;
+    mutable Recent m_recent[kRecent];
+    mutable int m_nextRecent = 0;
 };
