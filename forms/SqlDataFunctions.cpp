@@ -3,11 +3,13 @@
 #include "BulkTransaction.h"
 #include "CDBConnection.h"
 #include "ColumnMath.h"
+#include "FieldTypes.h"
 #include "FormFunctionChecks.h"
 #include "FormSession.h"
 #include "Recordset.h"
 #include "ScriptNumber.h"
 #include "SqlMerge.h"
+#include "ValueConverter.h"
 
 #include <QRandomGenerator>
 #include <QSet>
@@ -29,6 +31,11 @@ bool recordNumber(const QString &text, int position, int &number, QString &error
     }
     number = ScriptNumber::toInt(value);
     return true;
+}
+
+bool isNumber(int type)
+{
+    return type == FieldTypes::SmallInteger || type == FieldTypes::Integer || type == FieldTypes::Float;
 }
 
 // The condition "[field] ="value"" that the data functions add to an SQL text, the value's
@@ -105,6 +112,10 @@ void SqlDataFunctions::columnMath(const QString &name, const ScriptArgs &args, Q
                && name != QLatin1String("_fldaverage")) {
         // Records, but not one value among them (or the sorted records could not be read).
         error = QStringLiteral("Could not determine max/min for the field '%1'").arg(field);
+    } else if (isNumber(work.fieldType(work.fieldIndex(field)))) {
+        // Numbers come back in event code's own form (a "." point), whatever the locale shows.
+        if (const std::optional<double> number = ValueConverter::parseNumber(result))
+            result = ScriptNumber::toText(*number);
     }
 }
 

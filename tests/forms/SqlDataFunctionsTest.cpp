@@ -40,6 +40,18 @@ TEST_F(SqlDataFunctionsTest, ColumnMathOverAnSql)
     });
 }
 
+// Sums and averages are numbers of event code, a "." their point in any locale, so that
+// they take part in arithmetic.
+TEST_F(SqlDataFunctionsTest, NumbersComeBackInTheFormOfEventCode)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    check({
+        {"$1 = _fldsum(\"Score\", \"SELECT * FROM [People]\") + 0.25", "7"},
+        {"$1 = _fldmin(\"Score\", \"SELECT * FROM [People] WHERE [ID] > 1\")", "2.25"},
+        {"$1 = _fldaverage(\"Score\", \"SELECT * FROM [People] WHERE [ID] < 3\")", "1.88"},
+    });
+}
+
 TEST_F(SqlDataFunctionsTest, CountsFieldsAndDeletes)
 {
     const QString noTable = QStringLiteral("!Error in '_getsqlfld' function. SQL in parameter 3 has errors. ")
