@@ -30,6 +30,15 @@ ListBoxObject *ListFunctions::list(const QString &name, QString &error) const
     return found;
 }
 
+ListBoxObject *ListFunctions::cell(const ScriptArgs &args, int &row, int &column, QString &error) const
+{
+    ListBoxObject *found = list(args.at(0), error);
+    if (!found || !FormFunctionChecks::integer(args.at(1), 2, row, error)
+        || !FormFunctionChecks::integer(args.at(2), 3, column, error))
+        return nullptr;
+    return found;
+}
+
 bool ListFunctions::separator(const QString &text, QString &error)
 {
     if (text.size() == 1)
@@ -60,11 +69,10 @@ void ListFunctions::addTo(FormFunctionTable &table)
             found->setHeader(args.at(1).split(args.at(2).at(0)));
     });
     table.add(QStringLiteral("lstset"), [this](Interpreter &, const ScriptArgs &args, QString &, QString &error) {
-        ListBoxObject *found = list(args.at(0), error);
         int row = 0;
         int column = 0;
-        if (!found || !FormFunctionChecks::integer(args.at(1), 2, row, error)
-            || !FormFunctionChecks::integer(args.at(2), 3, column, error))
+        ListBoxObject *found = cell(args, row, column, error);
+        if (!found)
             return;
         if (row < 1 || row > found->rowCount())
             error = QStringLiteral("Invalid row number ") + QString::number(row);
@@ -83,11 +91,10 @@ void ListFunctions::addTo(FormFunctionTable &table)
     });
     table.add(QStringLiteral("_lstgetval"), [this](Interpreter &, const ScriptArgs &args, QString &result,
                                                    QString &error) {
-        ListBoxObject *found = list(args.at(0), error);
         int row = 0;
         int column = 0;
-        if (!found || !FormFunctionChecks::integer(args.at(1), 2, row, error)
-            || !FormFunctionChecks::integer(args.at(2), 3, column, error))
+        ListBoxObject *found = cell(args, row, column, error);
+        if (!found)
             return;
         if (row < 1 || row > found->rowCount() || column < 1 || column > found->columnCount())
             error = QStringLiteral("Row: %1, Column: %2 does not exist").arg(row).arg(column);

@@ -15,6 +15,8 @@ public:
 
 private:
     ListBoxObject *list(const QString &name, QString &error) const;
+    // The list of parameter 1 and the numbers (as given) of parameters 2 and 3.
+    ListBoxObject *cell(const ScriptArgs &args, int &row, int &column, QString &error) const;
     void populate(const ScriptArgs &args, QString &error);
     void remove(const ScriptArgs &args, QString &error);
     void selectRecord(const ScriptArgs &args, QString &result, QString &error);

@@ -4,6 +4,7 @@
 #include "FormObject.h"
 #include "FormSession.h"
 
+#include <QApplication>
 #include <QWidget>
 
 void ObjectFunctions::addTo(FormFunctionTable &table)
@@ -25,7 +26,7 @@ void ObjectFunctions::addTo(FormFunctionTable &table)
             return;
         }
         QWidget *widget = object->widget();
-        if (!show && widget->hasFocus())
+        if (!show && (widget->hasFocus() || widget->isAncestorOf(QApplication::focusWidget())))
             m_session.host().focusForm();
         widget->setVisible(show);
     });

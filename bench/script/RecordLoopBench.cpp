@@ -7,40 +7,21 @@
 // (the last argument runs one loop alone, for a profiler).
 
 #include "CDBConnection.h"
-#include "DialogService.h"
+#include "CountingDialogs.h"
 #include "FormSession.h"
 #include "FormStore.h"
 #include "FormWindow.h"
 #include "FunctionCatalogue.h"
 #include "ScriptVariables.h"
 #include "SystemTables.h"
-#include "WaitWindow.h"
 
 #include <QApplication>
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <functional>
 
 namespace {
-// Any box the code shows is a failure of the benchmark; it answers and counts.
-class CountingDialogs : public DialogService {
-public:
-    MsgAnswer messageBox(const QString &text, const QString &, MsgIcon, MsgButtons, int) override
-    {
-        std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
-        ++shown;
-        return MsgAnswer::Ok;
-    }
-    bool inputBox(const QString &, const QString &, QString &) override { return false; }
-    QString openFileName(const QString &, const QString &, const QString &, bool) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    std::unique_ptr<WaitWindow> showWait(const QString &, const QString &) override { return nullptr; }
-    bool selectItems(const QString &, const QStringList &, QStringList &) override { return false; }
-    int shown = 0;
-};
-
 const QString kCodeRecordset = QStringLiteral("$1 = 0\r\n"
                                               "_rsOpen(1, \"SELECT * FROM [Items]\")\r\n"
                                               "while (_rsIsEOF(1) = 0)\r\n"

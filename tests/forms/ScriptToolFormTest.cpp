@@ -1,15 +1,11 @@
 #include "FormViewFixture.h"
 
+#include "ToolRun.h"
+
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
-
-struct ToolRun {
-    QStringList lines;
-    int exitCode = -1;
-};
 
 // dorvane-script with a database, and with a form's real view offscreen.
 class ScriptToolFormTest : public FormViewFixture {
@@ -26,17 +22,7 @@ protected:
 
     ToolRun runTool(const QStringList &arguments, const QByteArray &code)
     {
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(DORVANE_SCRIPT_TOOL), arguments);
-        EXPECT_TRUE(process.waitForStarted());
-        process.write(code);
-        process.closeWriteChannel();
-        EXPECT_TRUE(process.waitForFinished(60000));
-        ToolRun run;
-        run.exitCode = process.exitCode();
-        run.lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        return run;
+        return ToolRun::start(QStringLiteral(DORVANE_SCRIPT_TOOL), arguments, code, environment);
     }
 
     QTemporaryDir config;
