@@ -28,17 +28,6 @@ FormObject *FormFunctionChecks::object(const FormSession &session, const QString
     return found;
 }
 
-FormObject *FormFunctionChecks::objectOfKind(const FormSession &session, const QString &name,
-                                             FormObjectDef::Kind kind, QString &error)
-{
-    FormObject *found = object(session, name, error);
-    if (found && found->kind() != kind) {
-        error = QStringLiteral("Object named '%1' is not a %2 object!").arg(name, FormObjectDef::kindName(kind));
-        return nullptr;
-    }
-    return found;
-}
-
 bool FormFunctionChecks::integer(const QString &text, int position, int &value, QString &error)
 {
     double number = 0;

@@ -1,11 +1,7 @@
 #pragma once
 
-#include "FormObjectDef.h"
-
 #include <QString>
 #include <QStringList>
-
-#include <QVariant>
 
 class FormObject;
 class FormSession;
@@ -21,9 +17,6 @@ public:
     static bool hasForm(const FormSession &session, QString &error);
     // "An object named '%s' does not exist on the form!"
     static FormObject *object(const FormSession &session, const QString &name, QString &error);
-    // The object when it is of the kind: "Object named '%s' is not a %s object!"
-    static FormObject *objectOfKind(const FormSession &session, const QString &name, FormObjectDef::Kind kind,
-                                    QString &error);
     // A number read as event code reads numbers, truncated to an integer:
     // "Parameter %d must be numeric!" with the parameter's position.
     static bool integer(const QString &text, int position, int &value, QString &error);
