@@ -10,24 +10,36 @@ const QStringList kBusyEvents = {QStringLiteral("OnPreSave"), QStringLiteral("On
                                  QStringLiteral("OnDelete")};
 }
 
-void RecordMoveFunctions::addMove(FormFunctionTable &table, const QString &name, bool (FormSession::*move)())
+bool RecordMoveFunctions::go(Move move)
+{
+    switch (move) {
+    case Move::Next: return m_session.moveNext();
+    case Move::Previous: return m_session.movePrevious();
+    case Move::First: return m_session.moveFirst();
+    case Move::Last: return m_session.moveLast();
+    case Move::NewRecord: break;
+    }
+    return m_session.newRecord();
+}
+
+void RecordMoveFunctions::addMove(FormFunctionTable &table, const QString &name, Move move)
 {
     table.add(name, [this, move](Interpreter &interpreter, const ScriptArgs &, QString &result, QString &error) {
         if (!FormFunctionChecks::hasForm(m_session, error)
             || !FormFunctionChecks::notInEvent(interpreter, kBusyEvents, error))
             return;
-        if (!(m_session.*move)())
+        if (!go(move))
             result = FormFunctionChecks::stopRun();
     });
 }
 
 void RecordMoveFunctions::addTo(FormFunctionTable &table)
 {
-    addMove(table, QStringLiteral("recmovenext"), &FormSession::moveNext);
-    addMove(table, QStringLiteral("recmoveprev"), &FormSession::movePrevious);
-    addMove(table, QStringLiteral("recmovefirst"), &FormSession::moveFirst);
-    addMove(table, QStringLiteral("recmovelast"), &FormSession::moveLast);
-    addMove(table, QStringLiteral("recaddnew"), &FormSession::newRecord);
+    addMove(table, QStringLiteral("recmovenext"), Move::Next);
+    addMove(table, QStringLiteral("recmoveprev"), Move::Previous);
+    addMove(table, QStringLiteral("recmovefirst"), Move::First);
+    addMove(table, QStringLiteral("recmovelast"), Move::Last);
+    addMove(table, QStringLiteral("recaddnew"), Move::NewRecord);
     table.add(QStringLiteral("recgoto"), [this](Interpreter &interpreter, const ScriptArgs &args, QString &result,
                                                 QString &error) {
         if (!FormFunctionChecks::hasForm(m_session, error)

@@ -15,5 +15,7 @@ public:
     void addTo(FormFunctionTable &table) override;
 
 private:
-    void addMove(FormFunctionTable &table, const QString &name, bool (FormSession::*move)());
+    enum class Move { Next, Previous, First, Last, NewRecord };
+    void addMove(FormFunctionTable &table, const QString &name, Move move);
+    bool go(Move move);
 };
