@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include <QFileInfo>
+
 CommandLine::CommandLine(const QString &text)
 {
     parse(text);
@@ -8,6 +10,15 @@ CommandLine::CommandLine(const QString &text)
 CommandLine CommandLine::fromArguments(const QStringList &arguments)
 {
     return CommandLine(arguments.join(QLatin1Char(' ')));
+}
+
+QString CommandLine::withAbsolutePath() const
+{
+    QString text = m_databasePath.isEmpty() ? QString() : QFileInfo(m_databasePath).absoluteFilePath();
+    static const char letters[] = {0, 't', 's', 'q', 'f'};
+    if (m_mode != NoMode)
+        text += QStringLiteral(" /%1 ").arg(QLatin1Char(letters[m_mode])) + m_name;
+    return text;
 }
 
 void CommandLine::dropTarget()

@@ -22,6 +22,10 @@ public:
     QString name() const { return m_name; }
     bool hasDatabase() const { return !m_databasePath.isEmpty(); }
 
+    // The command line written out again, with the database path made absolute against
+    // the current folder (for handing to an instance that runs in another folder).
+    QString withAbsolutePath() const;
+
     // Forgets the switch and the name (a target that failed its checks).
     void dropTarget();
     void clear();

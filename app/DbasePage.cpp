@@ -345,11 +345,12 @@ void DbasePage::deleteDatabase()
 {
     if (!m_window->isDatabaseOpen())
         return;
-    if (message(QStringLiteral("Are you sure you want to DELETE the open database?"),
-                QStringLiteral("Delete Database?"), MsgIcon::None, MsgButtons::YesNo) != MsgAnswer::Yes)
+    DialogService &dialogs = DialogService::instance();
+    if (!dialogs.confirmDestructive(QStringLiteral("Are you sure you want to DELETE the open database?"),
+                                    QStringLiteral("Delete Database?")))
         return;
-    if (message(QStringLiteral("The open database will be deleted.\n\nContine?"),
-                QStringLiteral("Delete Database? Confirmation"), MsgIcon::None, MsgButtons::YesNo) != MsgAnswer::Yes)
+    if (!dialogs.confirmDestructive(QStringLiteral("The open database will be deleted.\n\nContine?"),
+                                    QStringLiteral("Delete Database? Confirmation")))
         return;
     const QString path = m_window->databasePath();
     closeDatabase();
@@ -539,9 +540,10 @@ void DbasePage::deleteTable()
         return;
     }
     const QString name = m_selectedTable;
-    if (message(QStringLiteral("Are you sure you want to delete table \"%1\"?\n This will delete all data in the table!")
-                    .arg(name),
-                QStringLiteral("Confirm Delete"), MsgIcon::None, MsgButtons::YesNo) != MsgAnswer::Yes)
+    if (!DialogService::instance().confirmDestructive(
+            QStringLiteral("Are you sure you want to delete table \"%1\"?\n This will delete all data in the table!")
+                .arg(name),
+            QStringLiteral("Confirm Delete")))
         return;
     DatabaseSession &session = m_window->session();
     session.results().close();

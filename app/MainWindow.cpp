@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "CDBConnection.h"
+#include "DatabaseFileMenu.h"
 #include "DatabaseSession.h"
 #include "DbasePage.h"
 #include "DialogService.h"
@@ -9,6 +10,7 @@
 #include "Recordset.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -88,8 +90,8 @@ MainWindow::MainWindow(DatabaseSession &session, const StartupRequest &request, 
     , m_queriesRow(request.queriesRow)
     , m_formObjectIndex(request.formObjectIndex)
 {
-    setWindowTitle(QStringLiteral("Dorvane"));
     setObjectName(QStringLiteral("MainWindow"));
+    updateTitle();
     setSizeGripEnabled(true);
     resize(480, 600);
     m_session.connection().setReporting(true);
@@ -144,6 +146,16 @@ StartupRequest MainWindow::state() const
 void MainWindow::setDatabasePath(const QString &path)
 {
     m_databasePath = path;
+    updateTitle();
+}
+
+void MainWindow::updateTitle()
+{
+    // The caption names the open database's file, as desktop programs name their document.
+    const QString name = QFileInfo(m_databasePath).fileName();
+    setWindowTitle(m_databasePath.isEmpty() || !isDatabaseOpen() || name.isEmpty()
+                       ? QStringLiteral("Dorvane")
+                       : name + QStringLiteral(" - Dorvane"));
 }
 
 void MainWindow::setResultsSource(const QString &tableName, const QString &sql, const QString &unfilteredSql)
@@ -248,12 +260,24 @@ void MainWindow::installMenus()
 {
     m_menuBar->clear();
     QMenu *first = nullptr;
+    QMenu *file = nullptr;
     for (QAction *action : m_page->actions()) {
         if (!action->menu())
             continue;
         m_menuBar->addAction(action);
         if (!first)
             first = action->menu();
+        if (!file && action->menu()->title() == QLatin1String("File"))
+            file = action->menu();
+    }
+    // Every other page has a File menu with the Dbase page's database commands.
+    if (m_currentPage != Dbase) {
+        if (!file) {
+            file = new QMenu(QStringLiteral("File"), m_page);
+            m_menuBar->insertMenu(m_menuBar->actions().value(0, nullptr), file);
+        }
+        DatabaseFileMenu::fill(file, this);
+        first = file;
     }
     if (!first) {
         first = new QMenu(QStringLiteral("File"), m_page);

@@ -104,6 +104,7 @@ private:
     void appendStandardCommands(QMenu *menu);
     void selectTab(int index);
     void showHelp(const QString &anchor);
+    void updateTitle();
 
     DatabaseSession &m_session;
     QMenuBar *m_menuBar = nullptr;

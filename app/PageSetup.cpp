@@ -12,7 +12,6 @@
 #include "ResultsPage.h"
 #include "Startup.h"
 #include "TableDesignerWidget.h"
-#include "TableDesignerWidget.h"
 #include "VariableDialog.h"
 #include "WindowLoop.h"
 
@@ -94,11 +93,6 @@ void PageSetup::install(DatabaseSession &session)
         return designer;
     });
     QueryBuilderDialog::installAdvancedFilter();
-    DbasePage::setDesignerFactory([](MainWindow *window, const QString &table, QWidget *parent) {
-        auto *designer = new TableDesignerWidget(&window->session().connection(), parent);
-        designer->openTable(table);
-        return designer;
-    });
     WindowLoop::setFormRunner([](const FormRequest &request, DatabaseSession &session) {
         return FormWindow::run(session.connection(), request.formName, request.mode == FormRequest::kFromShortcut);
     });

@@ -3,6 +3,7 @@
 #include "CDBConnection.h"
 #include "DatabaseFile.h"
 #include "DialogService.h"
+#include "RecentList.h"
 #include "Recordset.h"
 #include "SettingsKey.h"
 #include "Shell.h"
@@ -90,6 +91,14 @@ void Startup::run(const CommandLine &commandLine)
 
     if (!path.isEmpty() && DatabaseFile::isUsable(path) && openDatabase(path, line.hasDatabase())) {
         m_request.databasePath = path;
+        // A database named on the command line (a shortcut, scripts/run) is one the user
+        // works with: it heads the recent list like one opened from the File menu.
+        if (line.hasDatabase()) {
+            RecentList recent;
+            recent.load();
+            recent.add(path);
+            recent.save();
+        }
     } else {
         reportMissing = line.hasDatabase() && !DatabaseFile::isUsable(path);
         line.clear();

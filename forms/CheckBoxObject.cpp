@@ -2,10 +2,27 @@
 
 #include <QCheckBox>
 
+// Taps go from clear to checked to the third state and back to clear, so a first tap on
+// a clear box checks it.
+class CheckBoxObject::Box : public QCheckBox {
+public:
+    Box(const QString &text, QWidget *parent) : QCheckBox(text, parent) {}
+
+protected:
+    void nextCheckState() override
+    {
+        switch (checkState()) {
+        case Qt::Unchecked: setCheckState(Qt::Checked); break;
+        case Qt::Checked: setCheckState(Qt::PartiallyChecked); break;
+        case Qt::PartiallyChecked: setCheckState(Qt::Unchecked); break;
+        }
+    }
+};
+
 CheckBoxObject::CheckBoxObject(const FormObjectDef &definition, QWidget *surface, const QString &trueText,
                                const QString &falseText, QObject *parent)
     : FormObject(definition, parent)
-    , m_box(new QCheckBox(definition.caption, surface))
+    , m_box(new Box(definition.caption, surface))
     , m_trueText(trueText)
     , m_falseText(falseText)
 {

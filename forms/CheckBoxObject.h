@@ -28,6 +28,7 @@ protected:
     void showInexistentField() override;
 
 private:
+    class Box;
     QCheckBox *m_box;
     QString m_trueText;
     QString m_falseText;

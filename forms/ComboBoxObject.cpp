@@ -14,6 +14,9 @@ ComboBoxObject::ComboBoxObject(const FormObjectDef &definition, QWidget *surface
     m_combo->setEditable(definition.restrictInput != FormObjectDef::ListSelectOnly);
     m_combo->setInsertPolicy(QComboBox::NoInsert);
     m_combo->setDuplicatesEnabled(true);
+    // Auto expand completes a typed text from the items; without it typing is left alone.
+    if (m_combo->isEditable() && !definition.autoExpand)
+        m_combo->setCompleter(nullptr);
     if (QLineEdit *line = m_combo->lineEdit()) {
         line->setReadOnly(definition.locked);
         connect(line, &QLineEdit::textEdited, this, [this] { reportEdit(); });

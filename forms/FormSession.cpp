@@ -5,6 +5,7 @@
 #include "DialogService.h"
 #include "EngineCursor.h"
 #include "EngineError.h"
+#include "FieldTypes.h"
 #include "FormFunctionFamily.h"
 #include "FormObject.h"
 #include "FormStore.h"
@@ -23,7 +24,7 @@ void tell(const QString &text, const QString &title, MsgIcon icon = MsgIcon::Exc
 
 bool isBinary(int type)
 {
-    return type == 204 || type == 205;
+    return type == FieldTypes::Binary || type == FieldTypes::LongBinary;
 }
 
 } // namespace
@@ -332,10 +333,11 @@ bool FormSession::deleteRecord(bool ask)
 {
     if (!m_records->isOpen() || isOnNewRecord() || m_definition.accessType == FormDefinition::ReadOnly)
         return false;
+    // No is the default answer, as everywhere a prompt deletes.
     if (ask
-        && DialogService::instance().messageBox(QStringLiteral("Are you sure you want to DELETE the current record?"),
-                                                QStringLiteral("Confirmation"), MsgIcon::Question, MsgButtons::YesNo)
-               != MsgAnswer::Yes)
+        && !DialogService::instance().confirmDestructive(
+            QStringLiteral("Are you sure you want to DELETE the current record?"), QStringLiteral("Confirmation"),
+            MsgIcon::Question))
         return false;
     if (runFormEvent(FormEvents::Form::OnDelete) != 0)
         return false;

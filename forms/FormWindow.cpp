@@ -2,8 +2,10 @@
 
 #include "CDBConnection.h"
 #include "CodeBreak.h"
-#include "DateTimeZoomDialog.h"
+#include "DateZoomDialog.h"
 #include "DialogService.h"
+#include "FieldTypes.h"
+#include "FormCommands.h"
 #include "FormObject.h"
 #include "FormObjectFactory.h"
 #include "FormScrollArea.h"
@@ -88,6 +90,10 @@ int FormWindow::run(CDBConnection &connection, const QString &name, bool fromSho
 {
     FormWindow window(connection, parent);
     window.setOpenedFromShortcut(fromShortcut);
+    // Up (modal, as exec makes it) before the form opens, so what its opening code says
+    // is shown over the form.
+    window.setModal(true);
+    window.show();
     // A form that cannot open sends the user back to the main window.
     if (!window.open(name))
         return ResultClose;
@@ -113,6 +119,8 @@ bool FormWindow::open(const QString &name, Mode mode, const QString &accessOverr
 bool FormWindow::openFormView(const QString &name, const QString &accessOverride, const QString &sql)
 {
     tearDownFormView();
+    // Without the function catalogue the form still opens; its code then fails at each call.
+    Interpreter::checkCatalogue();
     m_session = std::make_unique<FormSession>(m_connection);
     m_session->setHost(this);
     m_session->setSqlOverride(sql);
@@ -229,13 +237,17 @@ QAction *FormWindow::addCommand(QMenu *menu, const QString &text, int id, std::f
     return action;
 }
 
-void FormWindow::buildMenus()
+void FormWindow::clearMenus()
 {
     m_menuBar->clear();
     m_menus.clear();
     m_commands.clear();
     m_commandBar->clear();
+}
 
+void FormWindow::buildMenus()
+{
+    clearMenus();
     QMenu *file = menu(QStringLiteral("File"));
     addCommand(file, QStringLiteral("Save Record"), CmdSaveRecord, [this] {
         if (m_session)
@@ -278,6 +290,8 @@ void FormWindow::buildMenus()
     addCommand(form, QStringLiteral("Table View"), CmdTableView, [this] { switchView(View::TableView); });
     addCommand(form, QStringLiteral("Single Record View"), CmdSingleRecordView,
                [this] { switchView(View::SingleRecordView); });
+
+    FormCommands::install(*this);
 
     m_commandBar->addAction(command(CmdSaveRecord));
     m_commandBar->addAction(command(CmdNewRecord));
@@ -351,9 +365,6 @@ void FormWindow::layoutSurface()
     const int width = form.stretch == FormDefinition::StretchHorizontally ? visible.width()
                                                                           : qMax(visible.width(), right);
     m_surface->resize(width, height);
-    QScrollBar *bar = m_scroll->verticalScrollBar();
-    bar->setSingleStep(10);
-    bar->setPageStep(qMax(1, visible.height() / 2));
 }
 
 FormObject *FormWindow::object(const QString &name) const
@@ -546,38 +557,41 @@ void FormWindow::zoomObject(FormObject *object)
     const int zoom = object->definition().zoomType;
     if (zoom == FormObjectDef::ZoomNone)
         return;
-    const bool dateField = object->isBound() && object->fieldType() == 7;
+    const bool dateField = object->isBound() && object->fieldType() == FieldTypes::DateTime;
     const bool picker = zoom == FormObjectDef::ZoomDateTimePicker || (zoom == FormObjectDef::ZoomDefault && dateField);
-    QPointer<FormObject> guard(object);
-    if (picker) {
-        QDateTime value = ValueConverter::parseDate(object->text().trimmed());
-        if (!DateTimeZoomDialog::pick(this, object->name(), value) || !guard)
-            return;
-        object->replaceText(ValueConverter::dateText(value));
-        return;
-    }
-    QString text = object->text();
-    const QWidget *widget = object->widget();
-    const bool readOnly = !widget->isEnabled() || object->fieldIndex() == FormObject::kMissingField
+    const bool readOnly = !object->widget()->isEnabled() || object->fieldIndex() == FormObject::kMissingField
                           || object->definition().locked;
-    if (TextZoomDialog::edit(this, object->name(), text, readOnly) && guard && !readOnly)
+    QPointer<FormObject> guard(object);
+    QString text;
+    // The dialogs of the Results page's enlarged cells.
+    if (picker) {
+        DateZoomDialog dialog(object->name(), ValueConverter::parseDate(object->text().trimmed()), this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        text = m_connection.converter().displayText(QVariant(dialog.value()), FieldTypes::DateTime);
+    } else {
+        TextZoomDialog dialog(object->name(), object->text(), readOnly, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        text = dialog.text();
+    }
+    if (guard && !readOnly)
         object->replaceText(text);
 }
 
 bool FormWindow::closeCommand()
 {
-    if (m_mode == FormViewMode && m_session) {
-        m_session->interpreter().setClosing(true);
-        const bool allowed = m_session->requestClose();
-        m_session->interpreter().setClosing(false);
-        if (!allowed)
-            return false;
-    }
     return finish(ResultClose);
 }
 
 bool FormWindow::exitCommand()
 {
+    return finish(ResultExit);
+}
+
+// The close request first (pending changes, onCloseCmd); then the window ends.
+bool FormWindow::finish(int result)
+{
     if (m_mode == FormViewMode && m_session) {
         m_session->interpreter().setClosing(true);
         const bool allowed = m_session->requestClose();
@@ -585,11 +599,6 @@ bool FormWindow::exitCommand()
         if (!allowed)
             return false;
     }
-    return finish(ResultExit);
-}
-
-bool FormWindow::finish(int result)
-{
     m_finishing = true;
     m_running = false;
     done(result);
@@ -721,7 +730,8 @@ bool FormWindow::switchView(View view)
         const QString name = m_session->formName();
         m_session->interpreter().setClosing(true);
         tearDownFormView();
-        buildMenus();
+        // The designer brings its own menus.
+        clearMenus();
         if (g_designerOpener(*this, name)) {
             m_mode = FormDesignMode;
             return true;

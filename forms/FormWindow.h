@@ -73,6 +73,8 @@ public:
     static int run(CDBConnection &connection, const QString &name, bool fromShortcut, QWidget *parent = nullptr);
 
     Mode mode() const { return m_mode; }
+    // The window was closed by a close or exit command (or its close button).
+    bool isClosed() const { return m_finishing; }
     CDBConnection &connection() const { return m_connection; }
     FormSession *session() const { return m_session.get(); }
     FormObject *object(const QString &name) const;
@@ -119,6 +121,7 @@ private:
     void loadPendingForm();
     void buildFormView();
     void buildMenus();
+    void clearMenus();
     void buildObjects();
     void applyAccess();
     void layoutSurface();

@@ -105,14 +105,17 @@ void PictureObject::showRecordText(const QString &text)
 
 void PictureObject::showRecordBytes(const QByteArray &bytes)
 {
-    // A binary field holds the picture itself, maybe wrapped: the bitmap it carries is
-    // found by its signature.
+    // A binary field holds the picture itself, maybe wrapped in a package: the picture
+    // it carries is found by its signature.
     m_path.clear();
     QImage image = QImage::fromData(bytes);
-    if (image.isNull()) {
-        const int at = bytes.indexOf("BM");
-        if (at > 0)
-            image = QImage::fromData(bytes.mid(at));
+    // A few tries per signature: the bytes of a large package may hold them by chance.
+    for (const char *signature : {"BM", "\x89PNG", "\xFF\xD8\xFF", "GIF8"}) {
+        int at = bytes.indexOf(signature);
+        for (int tries = 0; image.isNull() && at > 0 && tries < 8; ++tries, at = bytes.indexOf(signature, at + 1))
+            image = QImage::fromData(QByteArrayView(bytes).sliced(at));
+        if (!image.isNull())
+            break;
     }
     setImage(image, image.isNull() && !bytes.isEmpty() ? QStringLiteral("The field holds no picture that can be shown")
                                                         : QString());

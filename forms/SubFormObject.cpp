@@ -9,7 +9,7 @@ QString reason(const QString &inner, const QString &outer)
         return QStringLiteral("Subform is not assigned to a form");
     if (inner.trimmed().compare(outer.trimmed(), Qt::CaseInsensitive) == 0)
         return QStringLiteral("A form can't contain itself");
-    return QStringLiteral("Form \"%1\" is not shown inside other forms in this version").arg(inner.trimmed());
+    return QStringLiteral("Form \"%1\" (not shown here yet)").arg(inner.trimmed());
 }
 } // namespace
 

@@ -6,11 +6,17 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QScrollBar>
 
 namespace {
 // Wide enough for a date or a short name at the usual font size.
 constexpr int kDefaultColumnWidth = 100;
+// Room around a cell's text: the item view's margins and the editor's frame.
+constexpr int kCellPadding = 12;
+// Room for a header's sort arrow beside its name.
+constexpr int kSortArrowRoom = 18;
 }
 
 CGridCtrl::CGridCtrl(QWidget *parent)
@@ -34,9 +40,23 @@ CGridCtrl::CGridCtrl(QWidget *parent)
     horizontalHeader()->setMinimumSectionSize(0);
     horizontalHeader()->setDefaultSectionSize(kDefaultColumnWidth);
     horizontalHeader()->viewport()->installEventFilter(this);
-    verticalHeader()->setDefaultSectionSize(qMax(16, fontMetrics().height() + 4));
-    m_headerHeight = qMax(17, fontMetrics().height() + 6);
+    m_baseFont = font();
+    m_model->setFont(font());
+    verticalHeader()->setDefaultSectionSize(qMax(16, textRowHeight()));
+    m_headerHeight = qMax(17, textHeaderHeight());
     applyFixedSizes();
+
+    m_headerMenu = new QMenu(this);
+    connect(m_headerMenu->addAction(QStringLiteral("Select Column")), &QAction::triggered, this,
+            [this] { selectWholeColumn(m_headerMenuColumn); });
+    horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(horizontalHeader(), &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        const int section = horizontalHeader()->logicalIndexAt(pos);
+        if (section < 0)
+            return;
+        m_headerMenuColumn = section + fixedColumnCount();
+        m_headerMenu->popup(horizontalHeader()->mapToGlobal(pos));
+    });
 
     connect(m_model, &CGridModel::cellEdited, this, [this](int row, int column, const QString &text) {
         emit cellEdited(row, column, text);
@@ -64,6 +84,12 @@ void CGridCtrl::applyFixedSizes()
 void CGridCtrl::setRowCount(int rows)
 {
     m_model->setShape(rows, columnCount(), fixedRowCount(), fixedColumnCount());
+}
+
+void CGridCtrl::changeRowCount(int rows)
+{
+    m_model->changeRowCount(rows);
+    verticalHeader()->viewport()->update();
 }
 
 void CGridCtrl::setColumnCount(int columns)
@@ -123,6 +149,85 @@ int CGridCtrl::rowHeight(int row) const
 int CGridCtrl::visibleBodyWidth() const
 {
     return width() - 2 * frameWidth() - columnWidth(0);
+}
+
+int CGridCtrl::contentWidth(int column, int firstRow, int lastRow) const
+{
+    const int body = column - fixedColumnCount();
+    if (body < 0 || body >= m_model->columnCount())
+        return 0;
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics plainMetrics(font());
+    const QFontMetrics boldMetrics(bold);
+    int widest = 0;
+    if (fixedRowCount() > 0) {
+        const CGridCell header = item(0, column);
+        widest = (header.isBold() ? boldMetrics : plainMetrics).horizontalAdvance(header.text()) + kSortArrowRoom;
+    }
+    firstRow = qMax(firstRow, fixedRowCount());
+    lastRow = qMin(lastRow, rowCount() - 1);
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const CGridCell cell = item(row, column);
+        const int width = cell.isCheckBox()
+            ? style()->pixelMetric(QStyle::PM_IndicatorWidth)
+            : (cell.isBold() ? boldMetrics : plainMetrics).horizontalAdvance(cell.text());
+        widest = qMax(widest, width);
+    }
+    return widest + kCellPadding;
+}
+
+int CGridCtrl::textRowHeight() const
+{
+    return fontMetrics().height() + 4;
+}
+
+int CGridCtrl::textHeaderHeight() const
+{
+    return fontMetrics().height() + 6;
+}
+
+void CGridCtrl::setTextScale(double scale)
+{
+    m_textScale = qBound(0.2, scale, 5.0);
+    QFont scaled = m_baseFont;
+    if (m_baseFont.pointSizeF() > 0)
+        scaled.setPointSizeF(m_baseFont.pointSizeF() * m_textScale);
+    else
+        scaled.setPixelSize(qMax(1, int(m_baseFont.pixelSize() * m_textScale + 0.5)));
+    setFont(scaled);
+    horizontalHeader()->setFont(scaled);
+    verticalHeader()->setFont(scaled);
+    m_model->setFont(scaled);
+    m_model->refresh();
+}
+
+void CGridCtrl::setSortMark(int column, int direction, int rank)
+{
+    m_model->setSortMark(column, direction, rank);
+}
+
+void CGridCtrl::clearSortMarks()
+{
+    m_model->clearSortMarks();
+}
+
+int CGridCtrl::sortMark(int column) const
+{
+    return m_model->sortMark(column);
+}
+
+void CGridCtrl::setHeaderClickSorts(bool on)
+{
+    m_headerClickSorts = on;
+    // Not clickable, the header no longer selects a column on a press; the grid tells
+    // clicks from resizing itself.
+    horizontalHeader()->setSectionsClickable(!on);
+}
+
+void CGridCtrl::onHeaderClicked(int section)
+{
+    emit headerClicked(section + fixedColumnCount());
 }
 
 void CGridCtrl::setCellSource(CGridModel::CellSource source)
@@ -238,15 +343,32 @@ void CGridCtrl::commitEditor()
 void CGridCtrl::selectWholeColumn(int column)
 {
     const int body = column - fixedColumnCount();
-    if (body < 0 || body >= m_model->columnCount())
+    if (body < 0 || body >= m_model->columnCount() || m_model->rowCount() == 0)
         return;
-    selectColumn(body);
+    // Straight to the selection model: QTableView's own column selection reads the
+    // keyboard modifiers of the event at hand and would toggle on a Ctrl+click.
+    const QModelIndex current = currentIndex();
+    selectionModel()->setCurrentIndex(m_model->index(current.isValid() ? current.row() : 0, body),
+                                      QItemSelectionModel::NoUpdate);
+    selectionModel()->select(QItemSelection(m_model->index(0, body),
+                                            m_model->index(m_model->rowCount() - 1, body)),
+                             QItemSelectionModel::ClearAndSelect);
 }
 
 int CGridCtrl::selectedColumn() const
 {
     const QModelIndexList columns = selectionModel()->selectedColumns();
     return columns.isEmpty() ? -1 : columns.first().column() + fixedColumnCount();
+}
+
+QList<QRect> CGridCtrl::selectedRanges() const
+{
+    QList<QRect> out;
+    for (const QItemSelectionRange &range : selectionModel()->selection()) {
+        out << QRect(QPoint(range.left() + fixedColumnCount(), range.top() + fixedRowCount()),
+                     QPoint(range.right() + fixedColumnCount(), range.bottom() + fixedRowCount()));
+    }
+    return out;
 }
 
 void CGridCtrl::ensureCellVisible(int row, int column)
@@ -293,10 +415,24 @@ QStringList CGridCtrl::visibleTexts() const
     return out;
 }
 
+void CGridCtrl::stepRow(int direction)
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return;
+    const int target = current.row() + direction;
+    if (target < 0 || target >= m_model->rowCount()) {
+        emit edgeReached(direction);
+        return;
+    }
+    setFocusCell(target + fixedRowCount(), current.column() + fixedColumnCount());
+}
+
 void CGridCtrl::keyPressEvent(QKeyEvent *event)
 {
     const QModelIndex current = currentIndex();
-    if (current.isValid() && event->modifiers() == Qt::NoModifier) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (current.isValid() && modifiers == Qt::NoModifier) {
         if (event->key() == Qt::Key_Down && current.row() == m_model->rowCount() - 1) {
             emit edgeReached(1);
             return;
@@ -305,17 +441,64 @@ void CGridCtrl::keyPressEvent(QKeyEvent *event)
             emit edgeReached(-1);
             return;
         }
+        if (event->key() == Qt::Key_Delete) {
+            emit clearRequested();
+            return;
+        }
+    }
+    // Enter on a cell moves down as in a spreadsheet (up with Shift). The editor's own
+    // Enter reaches here too, ignored by the line edit: closeEditor moves for that one.
+    if (current.isValid() && state() != EditingState
+        && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)) {
+        stepRow(modifiers == Qt::ShiftModifier ? -1 : 1);
+        return;
     }
     QTableView::keyPressEvent(event);
 }
 
+void CGridCtrl::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableView::closeEditor(editor, hint);
+    // The editor's Enter ends with this hint: the edit is in, now move down.
+    if (hint == QAbstractItemDelegate::SubmitModelCache)
+        stepRow(1);
+}
+
 bool CGridCtrl::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonRelease
-        && m_resizingColumn >= 0) {
-        const int body = m_resizingColumn;
-        m_resizingColumn = -1;
-        emit columnResized(body + fixedColumnCount(), horizontalHeader()->sectionSize(body));
+    if (watched == horizontalHeader()->viewport()) {
+        QHeaderView *header = horizontalHeader();
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            const int x = mouse->position().toPoint().x();
+            const int section = header->logicalIndexAt(x);
+            m_pressedSection = -1;
+            if (m_headerClickSorts && mouse->button() == Qt::LeftButton && section >= 0) {
+                // Within the grip margin of an edge the press starts a resize.
+                const int margin = header->style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, header);
+                const int left = header->sectionViewportPosition(section);
+                const int right = left + header->sectionSize(section);
+                if (x > left + margin && x < right - margin)
+                    m_pressedSection = section;
+            }
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if (m_resizingColumn >= 0) {
+                const int body = m_resizingColumn;
+                m_resizingColumn = -1;
+                m_pressedSection = -1;
+                emit columnResized(body + fixedColumnCount(), header->sectionSize(body));
+            } else if (m_pressedSection >= 0
+                       && header->logicalIndexAt(mouse->position().toPoint()) == m_pressedSection) {
+                const int section = m_pressedSection;
+                m_pressedSection = -1;
+                if (mouse->modifiers() & Qt::ControlModifier)
+                    selectWholeColumn(section + fixedColumnCount());
+                else
+                    onHeaderClicked(section);
+            }
+        }
     }
     return QTableView::eventFilter(watched, event);
 }

@@ -7,6 +7,7 @@
 
 class CGridDelegate;
 class QLineEdit;
+class QMenu;
 
 // The scrolling cell grid: one optional fixed header row and fixed first column, any
 // number of further rows and columns, cell text given on demand for the cells being
@@ -19,6 +20,10 @@ public:
     explicit CGridCtrl(QWidget *parent = nullptr);
 
     void setRowCount(int rows);
+    // The same for a grid that keeps its columns: rows come and go at the end while an
+    // open editor, the focused cell and the selection stay (a record added from the
+    // new-record row while the user goes on typing).
+    void changeRowCount(int rows);
     void setColumnCount(int columns);
     int rowCount() const { return m_model->gridRows(); }
     int columnCount() const { return m_model->gridColumns(); }
@@ -35,6 +40,28 @@ public:
     int rowHeight(int row) const;
     // The width that body columns can fill without a horizontal scroll bar.
     int visibleBodyWidth() const;
+    // The width that shows the column's header and its cells in the rows given (grid
+    // rows, clipped to the grid), each in the font it is drawn in, with the cell margins.
+    int contentWidth(int column, int firstRow, int lastRow) const;
+    // Heights that fit one line of the current font: a body row and the header row.
+    int textRowHeight() const;
+    int textHeaderHeight() const;
+
+    // Scales the text of every cell and header (1.0 = the normal font size).
+    void setTextScale(double scale);
+    double textScale() const { return m_textScale; }
+
+    // Arrows on header cells: direction 1 ascending, -1 descending, 0 none; rank is the
+    // key's place among the sort keys (shown in the tool tip).
+    void setSortMark(int column, int direction, int rank = 1);
+    void clearSortMarks();
+    int sortMark(int column) const;
+    // When on, a click on a column header emits headerClicked instead of selecting the
+    // column; Ctrl+click and "Select Column" in the header's context menu still select it.
+    void setHeaderClickSorts(bool on);
+    // The header's context menu; the column it was opened on is headerMenuColumn().
+    QMenu *headerMenu() const { return m_headerMenu; }
+    int headerMenuColumn() const { return m_headerMenuColumn; }
 
     // Cells: either from a source function or stored with setItem*.
     void setCellSource(CGridModel::CellSource source);
@@ -65,6 +92,8 @@ public:
     void selectWholeColumn(int column);
     // The column whose every cell is selected, or -1.
     int selectedColumn() const;
+    // The selected blocks of body cells in grid coordinates (x column, y row).
+    QList<QRect> selectedRanges() const;
 
     void ensureCellVisible(int row, int column);
     // First and last grid row drawn at the moment.
@@ -78,16 +107,24 @@ signals:
     void focusCellChanged(int row, int column);
     // The user finished dragging a column edge.
     void columnResized(int column, int width);
-    // Up on the first body row (-1) or Down on the last one (+1).
+    // Up (or Shift+Enter) on the first body row (-1), Down or Enter on the last one (+1).
     void edgeReached(int direction);
+    // Delete pressed on the cells (not in an editor): the owner clears the selection.
+    void clearRequested();
+    // A plain click on the header of a column (with setHeaderClickSorts on).
+    void headerClicked(int column);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     QModelIndex modelIndex(int row, int column) const;
     void applyFixedSizes();
+    // Enter's move: one row down (up with Shift), or the edge signal at the end.
+    void stepRow(int direction);
+    void onHeaderClicked(int section);
 
     CGridModel *m_model;
     CGridDelegate *m_delegate;
@@ -95,4 +132,10 @@ private:
     int m_headerHeight = 17;
     int m_resizingColumn = -1;
     bool m_programResize = false;
+    double m_textScale = 1.0;
+    QFont m_baseFont;
+    bool m_headerClickSorts = false;
+    QMenu *m_headerMenu = nullptr;
+    int m_headerMenuColumn = -1;
+    int m_pressedSection = -1;
 };

@@ -1,15 +1,82 @@
 #include "CGridModel.h"
 
 #include <QFont>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
+#include <QPolygonF>
 
 namespace {
 // Enough cells for several screens; the cache is dropped whole when it grows past this.
 constexpr int kCacheLimit = 8192;
+
+// A small filled triangle pointing up (ascending) or down, in the text colour.
+QIcon sortArrow(bool up)
+{
+    QPixmap pixmap(10, 10);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QGuiApplication::palette().color(QPalette::WindowText));
+    const QPolygonF triangle = up ? QPolygonF({QPointF(1, 8), QPointF(9, 8), QPointF(5, 2)})
+                                  : QPolygonF({QPointF(1, 2), QPointF(9, 2), QPointF(5, 8)});
+    painter.drawPolygon(triangle);
+    return QIcon(pixmap);
+}
 }
 
 CGridModel::CGridModel(QObject *parent)
     : QAbstractTableModel(parent)
+    , m_ascending(sortArrow(true))
+    , m_descending(sortArrow(false))
 {
+}
+
+void CGridModel::changeRowCount(int rows)
+{
+    rows = qMax(rows, m_fixedRows);
+    const int before = rowCount();
+    const int after = rows - m_fixedRows;
+    if (after > before) {
+        beginInsertRows(QModelIndex(), before, after - 1);
+        m_rows = rows;
+        endInsertRows();
+    } else if (after < before) {
+        beginRemoveRows(QModelIndex(), after, before - 1);
+        m_rows = rows;
+        endRemoveRows();
+    }
+    m_cache.clear();
+}
+
+void CGridModel::setFont(const QFont &font)
+{
+    m_font = font;
+}
+
+void CGridModel::setSortMark(int column, int direction, int rank)
+{
+    if (direction == 0)
+        m_sortMarks.remove(column);
+    else
+        m_sortMarks.insert(column, qMakePair(direction > 0 ? 1 : -1, rank));
+    const int section = column - m_fixedColumns;
+    if (section >= 0 && section < columnCount())
+        emit headerDataChanged(Qt::Horizontal, section, section);
+}
+
+void CGridModel::clearSortMarks()
+{
+    m_sortMarks.clear();
+    if (m_fixedRows && columnCount() > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+int CGridModel::sortMark(int column) const
+{
+    return m_sortMarks.value(column, qMakePair(0, 0)).first;
 }
 
 void CGridModel::setShape(int rows, int columns, int fixedRows, int fixedColumns)
@@ -116,7 +183,7 @@ QVariant CGridModel::data(const QModelIndex &index, int role) const
         const CGridCell c = bodyCell(index);
         if (!c.isBold())
             return QVariant();
-        QFont font;
+        QFont font = m_font;
         font.setBold(true);
         return font;
     }
@@ -142,10 +209,25 @@ QVariant CGridModel::headerData(int section, Qt::Orientation orientation, int ro
     case Qt::DisplayRole:
         return cell(row, column).text();
     case Qt::FontRole: {
-        QFont font;
+        QFont font = m_font;
         font.setBold(cell(row, column).isBold());
         return font;
     }
+    case Qt::DecorationRole:
+        if (horizontal) {
+            const int mark = sortMark(column);
+            if (mark)
+                return mark > 0 ? m_ascending : m_descending;
+        }
+        return QVariant();
+    case Qt::ToolTipRole:
+        if (horizontal && sortMark(column)) {
+            const auto mark = m_sortMarks.value(column);
+            return QStringLiteral("%1 (sort key %2)")
+                .arg(mark.first > 0 ? QStringLiteral("Sorted ascending") : QStringLiteral("Sorted descending"))
+                .arg(mark.second);
+        }
+        return QVariant();
     default:
         return QVariant();
     }

@@ -3,7 +3,9 @@
 #include "CGridCell.h"
 
 #include <QAbstractTableModel>
+#include <QFont>
 #include <QHash>
+#include <QIcon>
 
 #include <functional>
 
@@ -19,6 +21,9 @@ public:
     explicit CGridModel(QObject *parent = nullptr);
 
     void setShape(int rows, int columns, int fixedRows, int fixedColumns);
+    // Adds or removes rows at the end without a reset: open editors, the current cell
+    // and the selection stay where they are.
+    void changeRowCount(int rows);
     int gridRows() const { return m_rows; }
     int gridColumns() const { return m_columns; }
     int fixedRows() const { return m_fixedRows; }
@@ -34,6 +39,13 @@ public:
     void refreshCell(int row, int column);
     void setEditable(bool editable) { m_editable = editable; }
     bool isEditable() const { return m_editable; }
+    // The font that bold cells are drawn in (the view's, at its zoom).
+    void setFont(const QFont &font);
+    // A sort mark on a header cell: 1 ascending, -1 descending, 0 none; rank is the
+    // key's place in the sort order (1 = first).
+    void setSortMark(int column, int direction, int rank = 1);
+    void clearSortMarks();
+    int sortMark(int column) const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -55,6 +67,10 @@ private:
     int m_fixedRows = 1;
     int m_fixedColumns = 1;
     bool m_editable = true;
+    QFont m_font;
+    QHash<int, QPair<int, int>> m_sortMarks; // grid column -> (direction, rank)
+    QIcon m_ascending;
+    QIcon m_descending;
     CellSource m_source;
     QHash<quint64, CGridCell> m_stored;
     mutable QHash<quint64, CGridCell> m_cache;

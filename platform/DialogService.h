@@ -26,8 +26,21 @@ public:
                                  MsgButtons buttons = MsgButtons::Ok,
                                  int defaultButton = 0) = 0;
 
+    // A Yes/No question whose Yes destroys data (a table, a record, a database, a query,
+    // a form): No is the default button, so a stray Enter keeps everything. True on Yes.
+    bool confirmDestructive(const QString &text, const QString &title, MsgIcon icon = MsgIcon::None)
+    {
+        return messageBox(text, title, icon, MsgButtons::YesNo, 1) == MsgAnswer::Yes;
+    }
+
     // The one-line input box; text holds the default on entry and the answer on OK.
     virtual bool inputBox(const QString &title, const QString &prompt, QString &text) = 0;
+    // The same with a text area of several lines, for long texts such as SQL; a service
+    // without one uses the one-line box.
+    virtual bool inputBoxMultiLine(const QString &title, const QString &prompt, QString &text)
+    {
+        return inputBox(title, prompt, text);
+    }
 
     // filter is written "Name (*.ext)|*.ext||"; an empty result means Cancel.
     virtual QString openFileName(const QString &title, const QString &filter,

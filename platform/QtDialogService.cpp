@@ -11,9 +11,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
 
@@ -137,20 +140,51 @@ int QtDialogService::choiceBox(const QString &text, const QString &title, MsgIco
     return clicked && clicked->property("choice").isValid() ? clicked->property("choice").toInt() : -1;
 }
 
+int QtDialogService::fittingWidth(const QFontMetrics &metrics, const QString &text)
+{
+    // Room for the text and a little more to type, at least a comfortable line; no
+    // wider than most of the screen.
+    int widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    int limit = 1000;
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        limit = qMax(300, screen->availableGeometry().width() * 4 / 5);
+    return qBound(metrics.averageCharWidth() * 40, widest + metrics.averageCharWidth() * 6, limit);
+}
+
 QInputDialog *QtDialogService::createInputDialog(const QString &title, const QString &prompt,
-                                                 const QString &text, QWidget *parent)
+                                                 const QString &text, QWidget *parent, bool multiLine)
 {
     auto *dialog = new QInputDialog(parent);
     dialog->setInputMode(QInputDialog::TextInput);
+    if (multiLine)
+        dialog->setOption(QInputDialog::UsePlainTextEditForTextInput);
     dialog->setWindowTitle(title);
     dialog->setLabelText(prompt);
     dialog->setTextValue(text);
+    // The entry shows the whole text, not a slice of it.
+    if (QWidget *entry = multiLine ? static_cast<QWidget *>(dialog->findChild<QPlainTextEdit *>())
+                                   : static_cast<QWidget *>(dialog->findChild<QLineEdit *>())) {
+        entry->setMinimumWidth(fittingWidth(entry->fontMetrics(), text));
+        if (multiLine)
+            entry->setMinimumHeight(entry->fontMetrics().lineSpacing() * 8);
+    }
     return dialog;
 }
 
 bool QtDialogService::inputBox(const QString &title, const QString &prompt, QString &text)
 {
     std::unique_ptr<QInputDialog> dialog(createInputDialog(title, prompt, text, dialogParent()));
+    if (dialog->exec() != QDialog::Accepted)
+        return false;
+    text = dialog->textValue();
+    return true;
+}
+
+bool QtDialogService::inputBoxMultiLine(const QString &title, const QString &prompt, QString &text)
+{
+    std::unique_ptr<QInputDialog> dialog(createInputDialog(title, prompt, text, dialogParent(), true));
     if (dialog->exec() != QDialog::Accepted)
         return false;
     text = dialog->textValue();
@@ -271,6 +305,7 @@ QDialog *QtDialogService::createChoiceInputDialog(const QString &title, const QS
     dialog->setWindowTitle(title);
     auto *edit = new QLineEdit(text, dialog);
     edit->setObjectName(QStringLiteral("text"));
+    edit->setMinimumWidth(fittingWidth(edit->fontMetrics(), text));
     auto *combo = new QComboBox(dialog);
     combo->setObjectName(QStringLiteral("choice"));
     combo->addItems(choices);

@@ -17,6 +17,7 @@ public:
     MsgAnswer messageBox(const QString &text, const QString &title, MsgIcon icon,
                          MsgButtons buttons, int defaultButton) override;
     bool inputBox(const QString &title, const QString &prompt, QString &text) override;
+    bool inputBoxMultiLine(const QString &title, const QString &prompt, QString &text) override;
     QString openFileName(const QString &title, const QString &filter,
                          const QString &defaultExt, bool mustExist) override;
     QString saveFileName(const QString &title, const QString &filter,
@@ -47,8 +48,13 @@ public:
     static QDialog *createChoiceInputDialog(const QString &title, const QString &prompt,
                                             const QString &text, const QStringList &choices,
                                             const QString &choice, QWidget *parent = nullptr);
+    // The input dialog, wide enough for its text (within the screen); multiLine gives it
+    // a text area of several lines.
     static QInputDialog *createInputDialog(const QString &title, const QString &prompt,
-                                           const QString &text, QWidget *parent = nullptr);
+                                           const QString &text, QWidget *parent = nullptr,
+                                           bool multiLine = false);
+    // The width a line edit needs to show the text whole, within sensible limits.
+    static int fittingWidth(const QFontMetrics &metrics, const QString &text);
     static QFileDialog *createFileDialog(const QString &title, const QString &filter,
                                          const QString &defaultExt,
                                          QFileDialog::AcceptMode mode, bool mustExist,

@@ -18,6 +18,8 @@ public:
     void setCaption(const QString &caption) override;
     void setText(const QString &text) override;
     QString text() const override;
+    void setCancellable(bool cancellable) override;
+    bool cancelRequested() override;
 
     QWidget *window() const { return m_window; }
 
@@ -26,4 +28,6 @@ private:
 
     QPointer<QWidget> m_window;
     QLabel *m_label = nullptr;
+    class QPushButton *m_cancel = nullptr;
+    bool m_cancelled = false;
 };

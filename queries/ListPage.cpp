@@ -2,6 +2,7 @@
 
 #include "CDBConnection.h"
 #include "DialogService.h"
+#include "ExchangeCommands.h"
 #include "PasswordGuard.h"
 #include "QueryCommands.h"
 #include "QueryStore.h"
@@ -83,10 +84,10 @@ void ListPage::buildMenus()
     auto *exchange = new QMenu(QStringLiteral("Import/Export"), this);
     QAction *import = exchange->addAction(QStringLiteral("Import From File..."));
     import->setData(int(CmdImportFromFile));
-    connect(import, &QAction::triggered, this, [this] { notAvailable(QStringLiteral("Import from file")); });
+    connect(import, &QAction::triggered, this, [this] { importFromFile(); });
     QAction *exportTo = exchange->addAction(QStringLiteral("Export To File..."));
     exportTo->setData(int(CmdExportToFile));
-    connect(exportTo, &QAction::triggered, this, [this] { notAvailable(QStringLiteral("Export to file")); });
+    connect(exportTo, &QAction::triggered, this, [this] { exportToFile(); });
     addAction(exchange->menuAction());
     auto *own = new QMenu(queries ? QStringLiteral("Query") : QStringLiteral("Form"), this);
     QAction *password = own->addAction(queries ? QStringLiteral("Set Query Designer Password")
@@ -141,6 +142,9 @@ void ListPage::fillList()
         item->setData(0, kPlaceholderRole, true);
         item->setFlags(Qt::ItemIsEnabled);
     }
+    // The names show whole (within reason), the rest goes to the second column.
+    m_list->resizeColumnToContents(0);
+    m_list->setColumnWidth(0, qBound(m_list->header()->defaultSectionSize(), m_list->columnWidth(0), 400));
     m_filling = false;
 }
 
@@ -308,10 +312,9 @@ void ListPage::deleteSelected()
     if (name.isEmpty() || !m_host.connection)
         return;
     const QString kind = m_mode == Mode::Queries ? QStringLiteral("query") : QStringLiteral("form");
-    const MsgAnswer sure = DialogService::instance().messageBox(
-        QStringLiteral("Are you sure you would like to delete the %1 '%2'?").arg(kind, name),
-        QStringLiteral("Delete?"), MsgIcon::None, MsgButtons::YesNo);
-    if (sure != MsgAnswer::Yes)
+    if (!DialogService::instance().confirmDestructive(
+            QStringLiteral("Are you sure you would like to delete the %1 '%2'?").arg(kind, name),
+            QStringLiteral("Delete?")))
         return;
     const int row = m_list->indexOfTopLevelItem(m_list->currentItem());
     const bool deleted = m_mode == Mode::Queries ? deleteQuery(name) : deleteForm(name);
@@ -332,6 +335,28 @@ void ListPage::createShortcut()
     if (selectedName().isEmpty())
         return;
     notAvailable(QStringLiteral("Creating a shortcut"));
+}
+
+ExchangeFile::Kind ListPage::exchangeKind() const
+{
+    return m_mode == Mode::Queries ? ExchangeFile::Kind::Queries : ExchangeFile::Kind::Forms;
+}
+
+void ListPage::exportToFile()
+{
+    if (m_host.connection)
+        ExchangeCommands(*m_host.connection, exchangeKind()).exportToFile();
+}
+
+void ListPage::importFromFile()
+{
+    if (!m_host.connection)
+        return;
+    const QString keep = selectedName();
+    if (!ExchangeCommands(*m_host.connection, exchangeKind()).importFromFile())
+        return;
+    fillList();
+    selectName(keep);
 }
 
 void ListPage::setPassword()

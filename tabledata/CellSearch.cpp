@@ -15,6 +15,18 @@ int CellSearch::match(const QString &cell, const QString &find, bool matchCase,
     return hay.indexOf(needle, from, cs);
 }
 
+bool CellSearch::canMatch(const QString &find, bool matchCase, const QString &alphabet)
+{
+    for (const QChar c : find) {
+        if (alphabet.contains(c))
+            continue;
+        if (matchCase || (!alphabet.contains(c.toLower()) && !alphabet.contains(c.toUpper())
+                          && !alphabet.contains(c, Qt::CaseInsensitive)))
+            return false;
+    }
+    return true;
+}
+
 QString CellSearch::replaceAll(const QString &cell, const QString &find,
                                const QString &replacement, bool matchCase, bool wholeWords,
                                int *count)

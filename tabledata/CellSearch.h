@@ -29,6 +29,10 @@ public:
     static QString replaceAll(const QString &cell, const QString &find, const QString &replacement,
                               bool matchCase, bool wholeWords, int *count);
 
+    // Whether a cell whose text only ever holds characters of the alphabet can contain the
+    // find text: a search skips the fields of a type that cannot (a word in a number field).
+    static bool canMatch(const QString &find, bool matchCase, const QString &alphabet);
+
     // The next match from (record, field, position) onwards: the rest of the start
     // cell, then the following fields and records in order. Only the chosen field is
     // searched when the state names one; hidden fields are skipped.

@@ -3,20 +3,28 @@
 #include "CDBConnection.h"
 #include "CGridCtrl.h"
 #include "CellSearch.h"
+#include "ChangingStatement.h"
 #include "ColumnMath.h"
 #include "ColumnWidths.h"
 #include "CsvCommands.h"
 #include "CustomZoomDialog.h"
+#include "DateZoomDialog.h"
 #include "DialogService.h"
 #include "EngineCursor.h"
+#include "EngineDatabase.h"
 #include "FieldTypes.h"
+#include "FilterQuestion.h"
 #include "FindReplaceDialog.h"
 #include "Recordset.h"
+#include "ValueConverter.h"
+#include "SearchPrefilter.h"
 #include "SettingsKey.h"
+#include "TextZoomDialog.h"
 #include "SqlMerge.h"
 #include "WaitWindow.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
@@ -25,7 +33,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <QScrollBar>
+#include <QSet>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -47,6 +60,25 @@ ResultsPage::CsvHandler &csvHandler()
 }
 
 const QString kError = QStringLiteral("Error!");
+
+// The Zoom menu's entries; percent 0 is Custom.
+const struct {
+    const char *text;
+    int command;
+    int percent;
+} kZoomEntries[] = {{"50%", ResultsPage::CmdZoom50, 50},   {"75%", ResultsPage::CmdZoom75, 75},
+                    {"100%", ResultsPage::CmdZoom100, 100}, {"125%", ResultsPage::CmdZoom125, 125},
+                    {"150%", ResultsPage::CmdZoom150, 150}, {"Custom", ResultsPage::CmdZoomCustom, 0}};
+
+// Limits of a column's width fitted to its contents, at 100%.
+constexpr int kFittedMinimum = 40;
+constexpr int kFittedMaximum = 300;
+// The rows measured when the grid has no height yet to tell how many show.
+constexpr int kMeasuredRows = 30;
+// Find and Replace All tell their progress (and take a Cancel) after this many records
+// searched, and Replace All after this many cells replaced.
+constexpr int kSearchBlock = 20000;
+constexpr int kReplaceProgressCells = 500;
 constexpr int kFixedColumnWidth = 18;
 constexpr int kHeaderHeight = 17;
 constexpr int kNameColumnWidth = 87;
@@ -84,7 +116,10 @@ ResultsPage::ResultsPage(CDBConnection &connection, QWidget *parent)
     m_grid = new CGridCtrl(this);
     m_grid->setCellSource([this](int row, int column) { return cell(row, column); });
     m_grid->installEventFilter(this);
+    m_grid->setHeaderClickSorts(true);
     layout->addWidget(m_grid, 1);
+    // Whoever focuses the page means the grid: keys work as soon as a table opens.
+    setFocusProxy(m_grid);
 
     auto *navigator = new QWidget(this);
     buildNavigator(navigator);
@@ -102,6 +137,14 @@ ResultsPage::ResultsPage(CDBConnection &connection, QWidget *parent)
         if (m_mode == SingleRecordView)
             stepRecord(direction);
     });
+    connect(m_grid, &CGridCtrl::clearRequested, this, [this] { runCommand(CmdClear); });
+    connect(m_grid, &CGridCtrl::headerClicked, this, [this](int column) { sortByHeader(column); });
+    QMenu *headerMenu = m_grid->headerMenu();
+    headerMenu->addSeparator();
+    connect(headerMenu->addAction(QStringLiteral("Sort Ascending")), &QAction::triggered, this,
+            [this] { sortField(m_grid->headerMenuColumn() - 1, true); });
+    connect(headerMenu->addAction(QStringLiteral("Sort Descending")), &QAction::triggered, this,
+            [this] { sortField(m_grid->headerMenuColumn() - 1, false); });
     showEmpty();
 }
 
@@ -140,16 +183,23 @@ void ResultsPage::buildMenus()
     addCommand(table, QStringLiteral("Duplicate Record"), CmdDuplicate);
     addCommand(table, QStringLiteral("Delete record"), CmdDelete);
     addCommand(table, QStringLiteral("Find/Replace"), CmdFindReplace);
+    // The key is the page's own (below); the menu only names it.
+    QAction *enlarge = addCommand(table, QStringLiteral("Enlarge Cell..."), CmdEnlargeCell);
+    enlarge->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F2));
+    enlarge->setShortcutContext(Qt::WidgetShortcut);
+    auto *enlargeKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F2), this);
+    enlargeKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(enlargeKey, &QShortcut::activated, this, [this] { enlargeCell(); });
     addCommand(table, QStringLiteral("Hide Selected Column"), CmdHideColumn);
     addCommand(table, QStringLiteral("Show All Columns"), CmdShowAllColumns);
     QMenu *zoom = table->addMenu(QStringLiteral("Zoom"));
     m_commands.insert(CmdZoomMenu, zoom->menuAction());
-    addCommand(zoom, QStringLiteral("50%"), CmdZoom50);
-    addCommand(zoom, QStringLiteral("75%"), CmdZoom75);
-    addCommand(zoom, QStringLiteral("100%"), CmdZoom100);
-    addCommand(zoom, QStringLiteral("125%"), CmdZoom125);
-    addCommand(zoom, QStringLiteral("150%"), CmdZoom150);
-    addCommand(zoom, QStringLiteral("Custom"), CmdZoomCustom);
+    auto *zoomLevels = new QActionGroup(this);
+    for (const auto &entry : kZoomEntries) {
+        QAction *action = addCommand(zoom, QString::fromLatin1(entry.text), entry.command);
+        action->setCheckable(true);
+        zoomLevels->addAction(action);
+    }
     QMenu *math = table->addMenu(QStringLiteral("Math on Column"));
     addCommand(math, QStringLiteral("Sum"), CmdSum);
     addCommand(math, QStringLiteral("Average"), CmdAverage);
@@ -202,6 +252,15 @@ void ResultsPage::buildNavigator(QWidget *bar)
     button(QStringLiteral(">"), QStringLiteral("Next record"), [this] { moveNext(); });
     button(QStringLiteral(">|"), QStringLiteral("Last record"), [this] { moveLast(); });
     button(QStringLiteral(">*"), QStringLiteral("New record"), [this] { addNewRecord(); });
+    m_filteredMark = new QLabel(QStringLiteral("Filtered"), bar);
+    m_filteredMark->setToolTip(QStringLiteral("The rows shown are filtered or sorted; Filter > Remove Filter shows all"));
+    QFont bold = m_filteredMark->font();
+    bold.setBold(true);
+    m_filteredMark->setFont(bold);
+    m_filteredMark->setStyleSheet(QStringLiteral("QLabel { color: palette(highlighted-text); background: palette(highlight);"
+                                                 " padding: 1px 6px; border-radius: 3px; }"));
+    m_filteredMark->hide();
+    row->addWidget(m_filteredMark);
     row->addStretch(1);
     button(QStringLiteral("Delete"), QStringLiteral("Delete record"), [this] { deleteRecord(); });
 }
@@ -250,6 +309,7 @@ void ResultsPage::runCommand(int id)
     case CmdClear: clipboardCommand(id); break;
     case CmdDuplicate: duplicateRecord(); break;
     case CmdFindReplace: openFindDialog(); break;
+    case CmdEnlargeCell: enlargeCell(); break;
     case CmdZoom50: setZoom(50); break;
     case CmdZoom75: setZoom(75); break;
     case CmdZoom100: setZoom(100); break;
@@ -288,6 +348,17 @@ void ResultsPage::updateMenus()
             a->setEnabled(table);
     if (QAction *a = command(CmdShowAllColumns))
         a->setEnabled(table && !m_savedWidths.isEmpty());
+    const int zoom = zoomPercent();
+    bool fixed = false;
+    for (const auto &entry : kZoomEntries) {
+        if (entry.percent == zoom) {
+            command(entry.command)->setChecked(true);
+            fixed = true;
+        }
+    }
+    if (!fixed)
+        command(CmdZoomCustom)->setChecked(true);
+    m_filteredMark->setVisible(m_loaded && isFiltered());
 }
 
 // ---- loading ----
@@ -355,22 +426,21 @@ bool ResultsPage::load(bool reopen)
     if (m_mode == TableView) {
         m_grid->setColumnCount(fields + 1);
         m_grid->setRowCount(count + 2);
-        const int digits = fontMetrics().horizontalAdvance(QString::number(count + 1)) + 8;
-        m_grid->setColumnWidth(0, qMax(kFixedColumnWidth, digits));
-        m_grid->setRowHeight(0, qMax(kHeaderHeight, fontMetrics().height() + 6));
-        m_grid->setRowHeight(1, qMax(kSingleRowHeight, fontMetrics().height() + 4));
-        applyWidths();
+        m_grid->refreshCells();
+        applyZoom();
     } else {
         if (m_currentRecord < 0 || m_currentRecord >= count)
             m_currentRecord = 0;
         m_grid->setColumnCount(2);
         m_grid->setRowCount(fields + 1);
-        m_grid->setColumnWidth(0, kNameColumnWidth);
-        m_grid->setRowHeight(0, kSingleHeaderHeight);
-        m_grid->setRowHeight(1, qMax(kSingleRowHeight, fontMetrics().height() + 4));
+        m_grid->refreshCells();
+        m_grid->setTextScale(1.0);
+        m_grid->setColumnWidth(0, qMax(kNameColumnWidth, nameColumnWidth()));
+        m_grid->setRowHeight(0, qMax(kSingleHeaderHeight, m_grid->textHeaderHeight()));
+        m_grid->setRowHeight(1, qMax(kSingleRowHeight, m_grid->textRowHeight()));
         fitSingleColumn();
     }
-    m_grid->refreshCells();
+    showSortMarks();
     restoreFocus(previous);
     m_loading = false;
     m_last.sql = m_currentSql;
@@ -422,19 +492,68 @@ void ResultsPage::applyWidths()
     const int fields = m_records->fieldCount();
     const double zoom = zoomPercent() / 100.0;
     const int visible = visibleWidth();
-    const int standard = m_grid->horizontalHeader()->defaultSectionSize();
     ColumnWidths widths(m_connection);
-    QStringList names;
+    const int measuredRows = m_grid->isVisible() && m_grid->viewport()->height() > 0
+        ? m_grid->viewport()->height() / qMax(1, m_grid->rowHeight(1)) + 1
+        : kMeasuredRows;
     for (int f = 0; f < fields; ++f) {
         const QString name = m_records->fieldName(f);
-        names << name;
         const int stored = widths.width(m_sourceTable, name);
-        int width = int(std::lround((stored > 0 ? stored : standard) * zoom));
+        int width = stored > 0 ? int(std::lround(stored * zoom)) : fittedWidth(f + 1, measuredRows, zoom);
         if (fields == 1)
             width = visible;
         m_grid->setColumnWidth(f + 1, qMin(width, visible));
     }
-    widths.removeStale(m_sourceTable, names);
+    widths.removeStale(m_sourceTable);
+}
+
+int ResultsPage::fittedWidth(int column, int rows, double zoom) const
+{
+    // The text is drawn at the zoom already, so only the limits scale.
+    const int measured = m_grid->contentWidth(column, 1, rows);
+    return qBound(int(kFittedMinimum * zoom), measured, int(kFittedMaximum * zoom));
+}
+
+int ResultsPage::nameColumnWidth() const
+{
+    // Names are drawn bold; half the grid stays for the values.
+    QFont bold = m_grid->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int widest = 0;
+    for (int f = 0; f < m_records->fieldCount(); ++f)
+        widest = qMax(widest, metrics.horizontalAdvance(m_records->fieldName(f)));
+    return qMin(widest + 16, visibleWidth() / 2);
+}
+
+void ResultsPage::applyZoom()
+{
+    // The text, the row heights, the number column and the widths all follow the zoom.
+    m_grid->setTextScale(zoomPercent() / 100.0);
+    const int count = recordCount();
+    const int digits = m_grid->fontMetrics().horizontalAdvance(QString::number(count + 1)) + 10;
+    m_grid->setColumnWidth(0, qMax(kFixedColumnWidth, digits));
+    m_grid->setRowHeight(0, qMax(kHeaderHeight, m_grid->textHeaderHeight()));
+    m_grid->setRowHeight(1, qMax(kSingleRowHeight, m_grid->textRowHeight()));
+    applyWidths();
+}
+
+void ResultsPage::showSortMarks()
+{
+    m_grid->clearSortMarks();
+    if (m_mode != TableView || !m_loaded)
+        return;
+    int rank = 0;
+    QSet<int> marked;
+    for (const SqlMerge::SortKey &key : SqlMerge::orderKeys(m_currentSql)) {
+        ++rank;
+        const int field = m_records->fieldIndex(key.name);
+        // A field named twice sorts by its first key; the later ones change nothing.
+        if (field < 0 || marked.contains(field))
+            continue;
+        marked.insert(field);
+        m_grid->setSortMark(field + 1, key.descending ? -1 : 1, rank);
+    }
 }
 
 void ResultsPage::fitSingleColumn()
@@ -637,12 +756,19 @@ void ResultsPage::editSqlSource()
 {
     QString text = m_currentSql;
     while (true) {
-        if (!DialogService::instance().inputBox(QStringLiteral("Show/Edit SQL Source"),
-                                                QStringLiteral("Below is the SQL source of the table currently being shown."),
-                                                text))
+        if (!DialogService::instance().inputBoxMultiLine(
+                QStringLiteral("Show/Edit SQL Source"),
+                QStringLiteral("Below is the SQL source of the table currently being shown."), text))
             return;
         if (text == m_unfilteredSql)
             return;
+        if (ChangingStatement::isChanging(m_connection, text)) {
+            // Runs once and says what it did; the view shows its rows again, changed.
+            if (!ChangingStatement::run(m_connection, text))
+                continue;
+            load(true);
+            return;
+        }
         if (m_work->openQuietly(text))
             break;
         tell(QStringLiteral("Error in SQL source!"), kError);
@@ -666,16 +792,23 @@ void ResultsPage::setReadOnly(bool readOnly)
 
 bool ResultsPage::writeCell(const QString &text, int record, int field)
 {
-    if (!recordExists(record) || !m_records->moveTo(record))
+    if (!recordExists(record))
         return false;
-    if (!m_records->setField(field, text, true)) {
-        if (m_records->editPending())
-            m_records->cancelUpdate();
+    return writeInto(*m_records, text, record, field);
+}
+
+bool ResultsPage::writeInto(Recordset &records, const QString &text, int record, int field)
+{
+    if (!records.moveTo(record))
+        return false;
+    if (!records.setField(field, text, true)) {
+        if (records.editPending())
+            records.cancelUpdate();
         return false;
     }
-    if (!m_records->update()) {
-        const int32_t code = m_records->lastError();
-        m_records->cancelUpdate();
+    if (!records.update()) {
+        const int32_t code = records.lastError();
+        records.cancelUpdate();
         tell(m_connection.interpretError(code) + QStringLiteral("\nRecord was not altered"), kError,
              MsgIcon::Stop);
         return false;
@@ -725,19 +858,20 @@ void ResultsPage::cellEdited(int row, int column, const QString &edited)
         m_grid->refreshCell(row, column);
         return;
     }
-    // The grid is still closing its editor: reshape it once that is done.
-    QMetaObject::invokeMethod(this, [this, row, column, before] { recordAdded(row, column, before); },
-                              Qt::QueuedConnection);
+    recordAdded(before);
 }
 
-void ResultsPage::recordAdded(int row, int column, int countBefore)
+void ResultsPage::recordAdded(int countBefore)
 {
     if (recordCount() <= countBefore) {
-        reopenKeepingFocus();
-    } else if (m_mode == TableView) {
-        m_grid->setRowCount(recordCount() + 2);
-        applyWidths();
-        m_grid->setFocusCell(row, column);
+        // The grid is still closing its editor: reload once that is done.
+        QMetaObject::invokeMethod(this, [this] { reopenKeepingFocus(); }, Qt::QueuedConnection);
+        return;
+    }
+    if (m_mode == TableView) {
+        // Rows grow at the end without a reset, so the editor that Tab opened on the
+        // next cell of the new record stays open and its text goes into that record.
+        m_grid->changeRowCount(recordCount() + 2);
     } else {
         m_grid->refreshCells();
     }
@@ -805,9 +939,9 @@ void ResultsPage::deleteRecord()
     const int record = focusedRecord();
     if (m_readOnly || !recordExists(record))
         return;
-    if (tell(QStringLiteral("Are you sure you want to delete the current record?"),
-             QStringLiteral("Delete record?"), MsgIcon::Question, MsgButtons::YesNo)
-        != MsgAnswer::Yes)
+    if (!DialogService::instance().confirmDestructive(
+            QStringLiteral("Are you sure you want to delete the current record?"), QStringLiteral("Delete record?"),
+            MsgIcon::Question))
         return;
     if (!m_records->moveTo(record) || !m_records->deleteCurrent()) {
         tell(QStringLiteral("Record could not be deleted!\n\n")
@@ -868,11 +1002,49 @@ void ResultsPage::setZoom(int percent)
 {
     SettingsKey key(QStringLiteral("TableView"));
     key.writeNumber(QStringLiteral("LastZoom"), qBound(40, percent, 300));
+    key.close();
     if (m_mode == TableView && m_loaded) {
         m_savedWidths.clear();
-        applyWidths();
-        updateMenus();
+        applyZoom();
+        // Rows of another height put the focused cell elsewhere: keep it in sight.
+        m_grid->ensureCellVisible(m_grid->focusRow(), m_grid->focusColumn());
     }
+    updateMenus();
+}
+
+void ResultsPage::enlargeCell()
+{
+    if (!m_loaded)
+        return;
+    m_grid->commitEditor();
+    const int row = m_grid->focusRow();
+    const int column = m_grid->focusColumn();
+    const int field = focusedField();
+    const int record = focusedRecord();
+    if (field < 0 || row < 1 || column < 1)
+        return;
+    const int type = m_records->fieldType(field);
+    if (type == FieldTypes::Boolean || type == FieldTypes::Binary || type == FieldTypes::LongBinary)
+        return;
+    const QString title = m_records->fieldName(field);
+    QString text;
+    if (type == FieldTypes::DateTime) {
+        QDateTime value;
+        if (recordExists(record) && m_records->moveTo(record))
+            value = m_records->cursor()->value(field).toDateTime();
+        DateZoomDialog dialog(title, value, this);
+        if (dialog.exec() != QDialog::Accepted || m_readOnly)
+            return;
+        text = m_connection.converter().displayText(QVariant(dialog.value()), type);
+    } else {
+        TextZoomDialog dialog(title, fieldTextAt(record, field), m_readOnly, this);
+        if (dialog.exec() != QDialog::Accepted || m_readOnly)
+            return;
+        text = dialog.text();
+    }
+    // The same way in as typing into the cell: conversion, new record, messages.
+    cellEdited(row, column, text);
+    m_grid->refreshCell(row, column);
 }
 
 void ResultsPage::customZoom()
@@ -908,6 +1080,10 @@ void ResultsPage::clipboardCommand(int id)
     const int column = m_grid->focusColumn();
     if (row < 1 || column < 1)
         return;
+    if (id == CmdClear) {
+        clearSelectedCells();
+        return;
+    }
     if (id == CmdCut || id == CmdCopy) {
         const int field = focusedField();
         if (field >= 0)
@@ -915,6 +1091,35 @@ void ResultsPage::clipboardCommand(int id)
     } else if (id == CmdPaste) {
         cellEdited(row, column, QApplication::clipboard()->text());
     }
+}
+
+void ResultsPage::clearSelectedCells()
+{
+    if (m_readOnly || !m_loaded)
+        return;
+    QList<QRect> ranges = m_grid->selectedRanges();
+    if (ranges.isEmpty())
+        ranges << QRect(m_grid->focusColumn(), m_grid->focusRow(), 1, 1);
+    const int focusRow = m_grid->focusRow();
+    const int focusColumn = m_grid->focusColumn();
+    for (const QRect &range : ranges) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            for (int column = range.left(); column <= range.right(); ++column) {
+                const int record = m_mode == TableView ? row - 1 : m_currentRecord;
+                const int field = m_mode == TableView ? column - 1 : row - 1;
+                if (m_mode == SingleRecordView && column != 1)
+                    continue;
+                // A Boolean has no empty value to clear to; new records are not made here.
+                if (!recordExists(record) || field < 0 || field >= m_records->fieldCount()
+                    || isBooleanField(field) || fieldTextAt(record, field).isEmpty())
+                    continue;
+                if (!writeCell(QString(), record, field))
+                    return;
+                m_grid->refreshCell(row, column);
+            }
+        }
+    }
+    m_grid->setFocusCell(focusRow, focusColumn);
 }
 
 // ---- filters ----
@@ -927,7 +1132,7 @@ bool ResultsPage::applySql(const QString &sql, bool filterMessage, std::unique_p
     wait.reset(); // closed before any message
     if (!opened) {
         if (filterMessage)
-            tell(QStringLiteral("Invalid filter value entered. [%1]").arg(sql), QStringLiteral("Cannot Filter"));
+            FilterQuestion::tellRefused(sql);
         else
             tell(QStringLiteral("Cannot load recordset"), kError);
         m_records->openQuietly(old);
@@ -942,39 +1147,46 @@ void ResultsPage::filter(FilterCommand::Kind kind)
     const int field = focusedField();
     if (field < 0)
         return;
-    const QString error = FilterCommand::typeError(kind, m_records->fieldType(field));
-    if (!error.isEmpty()) {
-        tell(error, kError);
-        return;
-    }
     const QString name = m_records->fieldName(field);
     QString value;
     if (QLineEdit *editor = m_grid->editor())
         value = editor->text();
     else
         value = fieldTextAt(focusedRecord(), field);
-    QString connector = QStringLiteral("and");
-    if (!DialogService::instance().inputBoxWithChoice(
-            QStringLiteral("Filter"), FilterCommand::prompt(kind, name), value,
-            {QStringLiteral("and"), QStringLiteral("or")}, connector))
+    QString connector;
+    if (!FilterQuestion::ask(kind, name, m_records->fieldType(field), value, connector))
         return;
-    if (connector != QLatin1String("or"))
-        connector = QStringLiteral("and");
     auto wait = DialogService::instance().showWait(QStringLiteral("Filtering table"),
                                                    QStringLiteral("Please wait..."));
-    const QString merged = SqlMerge::mergeWhere(m_records->source(),
-                                                FilterCommand::condition(kind, name, value), connector);
-    applySql(merged, true, std::move(wait));
+    applySql(FilterQuestion::merged(m_records->source(), kind, name, value, connector), true, std::move(wait));
 }
 
 void ResultsPage::sort(bool ascending)
 {
-    const int field = focusedField();
-    if (field < 0)
+    sortField(focusedField(), ascending);
+}
+
+void ResultsPage::sortField(int field, bool ascending)
+{
+    if (!m_loaded || field < 0 || field >= m_records->fieldCount())
         return;
-    const QString clause = QStringLiteral("[%1] ").arg(m_records->fieldName(field))
-        + (ascending ? QStringLiteral("ASC") : QStringLiteral("DESC"));
-    applySql(SqlMerge::mergeOrderBy(m_currentSql, clause), false);
+    m_grid->commitEditor();
+    applySql(FilterQuestion::sorted(m_currentSql, m_records->fieldName(field), ascending), false);
+}
+
+void ResultsPage::sortByHeader(int column)
+{
+    if (m_mode != TableView)
+        return;
+    // A second click on the column sorted by first turns its order round.
+    const int field = column - 1;
+    sortField(field, m_grid->sortMark(column) <= 0 || !isFirstSortKey(field));
+}
+
+bool ResultsPage::isFirstSortKey(int field) const
+{
+    const QList<SqlMerge::SortKey> keys = SqlMerge::orderKeys(m_currentSql);
+    return !keys.isEmpty() && m_records->fieldIndex(keys.first().name) == field;
 }
 
 void ResultsPage::removeFilter()
@@ -984,15 +1196,21 @@ void ResultsPage::removeFilter()
     reload(m_unfilteredSql);
 }
 
-void ResultsPage::advancedFilter()
+bool ResultsPage::askAdvancedFilter(QWidget *parent, CDBConnection &connection, const QString &sql, QString &result)
 {
     if (!advancedFilterHandler()) {
         tell(QStringLiteral("Advanced Filter/Sort needs the query builder, which is not available yet."),
              QStringLiteral("Advanced Filter/Sort"), MsgIcon::Information);
-        return;
+        return false;
     }
+    result.clear();
+    return advancedFilterHandler()(parent, connection, sql, result) && !result.isEmpty();
+}
+
+void ResultsPage::advancedFilter()
+{
     QString result;
-    if (advancedFilterHandler()(this, m_connection, m_currentSql, result) && !result.isEmpty())
+    if (askAdvancedFilter(this, m_connection, m_currentSql, result))
         applySql(result, false);
 }
 
@@ -1001,6 +1219,11 @@ void ResultsPage::advancedFilter()
 bool ResultsPage::isFindBarVisible() const
 {
     return !m_findBar->isHidden();
+}
+
+bool ResultsPage::isFilteredMarkShown() const
+{
+    return !m_filteredMark->isHidden();
 }
 
 QString ResultsPage::searchFieldName() const
@@ -1053,6 +1276,173 @@ void ResultsPage::findNext()
     search(false);
 }
 
+QVector<bool> ResultsPage::hiddenFields() const
+{
+    QVector<bool> hidden;
+    for (int f = 0; f < m_records->fieldCount(); ++f)
+        hidden << (m_grid->columnWidth(f + 1) == 0);
+    return hidden;
+}
+
+QString ResultsPage::typeAlphabet(int type) const
+{
+    // Every character a value of the type can show, found by showing samples through the
+    // same conversion as the cells: digits and signs, the locale's separators, month and
+    // day names, the morning and afternoon words, the Boolean words.
+    const ValueConverter &converter = m_connection.converter();
+    QString alphabet = QStringLiteral("0123456789");
+    switch (type) {
+    case FieldTypes::SmallInteger:
+    case FieldTypes::Integer:
+        alphabet += converter.displayText(QVariant(qlonglong(-1)), type);
+        break;
+    case FieldTypes::Float:
+        for (double sample : {-1234567.125, 1.5e20, -2.5e-30, 0.1})
+            alphabet += converter.displayText(QVariant(sample), type);
+        break;
+    case FieldTypes::DateTime:
+        for (int month = 1; month <= 12; ++month)
+            for (int hour : {3, 15})
+                alphabet += converter.displayText(
+                    QVariant(QDateTime(QDate(2023, month, month % 7 + 1), QTime(hour, 4, 5), Qt::UTC)), type);
+        break;
+    case FieldTypes::Boolean:
+        alphabet = m_connection.trueText() + m_connection.falseText();
+        break;
+    case FieldTypes::Binary:
+    case FieldTypes::LongBinary:
+        alphabet.clear(); // shown as no text
+        break;
+    default:
+        return QString(); // text of any kind: read every cell
+    }
+    return alphabet;
+}
+
+QVector<bool> ResultsPage::searchSkips() const
+{
+    // Hidden columns are not searched, and neither are fields whose type can never show
+    // the text: a search for a word then reads only the text fields.
+    QVector<bool> skip = hiddenFields();
+    for (int f = 0; f < skip.size(); ++f) {
+        if (skip.at(f))
+            continue;
+        const QString alphabet = typeAlphabet(m_records->fieldType(f));
+        if (!alphabet.isNull() && !CellSearch::canMatch(m_find.findText, m_find.matchCase, alphabet))
+            skip[f] = true;
+    }
+    return skip;
+}
+
+CellSearch::Hit ResultsPage::scan(WaitWindow &wait, const QString &text, const QVector<bool> &skip, int record,
+                                  int field, int position, bool *cancelled)
+{
+    // The walk goes in blocks of records; between blocks the window tells how far it got
+    // and takes a Cancel.
+    const int count = recordCount();
+    const int fields = m_records->fieldCount();
+    CellSearch::TextAt textAt = [this](int r, int f) { return searchTextAt(r, f); };
+    *cancelled = false;
+    if (m_prefilter && m_candidatesOnly) {
+        // Straight from one record the first pass kept to the next.
+        int block = record / kSearchBlock;
+        for (auto next = std::lower_bound(m_candidates.begin(), m_candidates.end(), record);
+             next != m_candidates.end(); ++next) {
+            if (*next != record) {
+                field = 0;
+                position = 0;
+            }
+            if (*next / kSearchBlock != block) {
+                block = *next / kSearchBlock;
+                wait.setText(text + QStringLiteral("\n\n%1 of %2 records searched").arg(*next).arg(count));
+                if (wait.cancelRequested()) {
+                    *cancelled = true;
+                    return CellSearch::Hit();
+                }
+            }
+            const CellSearch::Hit hit = CellSearch::find(m_find, *next + 1, fields, textAt, *next, field, position, skip);
+            if (hit.isValid())
+                return hit;
+        }
+        return CellSearch::Hit();
+    }
+    while (record < count) {
+        const int end = qMin(count, record + kSearchBlock);
+
+        const CellSearch::Hit hit = CellSearch::find(m_find, end, fields, textAt, record, field, position, skip);
+        if (hit.isValid() || end >= count)
+            return hit;
+        record = end;
+        field = 0;
+        position = 0;
+        wait.setText(text + QStringLiteral("\n\n%1 of %2 records searched").arg(record).arg(count));
+        if (wait.cancelRequested()) {
+            *cancelled = true;
+            return CellSearch::Hit();
+        }
+    }
+    return CellSearch::Hit();
+}
+
+void ResultsPage::preparePrefilter(const QVector<bool> &skip)
+{
+    m_prefilter.reset();
+    m_prefilterSlots.clear();
+    m_prefilterRecord = -1;
+    m_prefilterKey = -1;
+    // Only a plain view of one table has fields that are the table's own columns, in rows
+    // keyed by the table's keys.
+    static const QRegularExpression plainSelect(QStringLiteral("^\\s*select\\s+\\*\\s+from\\s"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    if (!ColumnWidths::keepsWidths(m_sourceTable) || !m_records->cursor() || !m_records->cursor()->isUpdatable()
+        || !plainSelect.match(m_currentSql).hasMatch())
+        return;
+    QStringList names;
+    QVector<int> places(m_records->fieldCount(), -1);
+    for (int f = 0; f < m_records->fieldCount(); ++f) {
+        const int type = m_records->fieldType(f);
+        if (skip.value(f) || (type != FieldTypes::Characters && type != FieldTypes::Memo))
+            continue;
+        places[f] = int(names.size());
+        names << m_records->fieldName(f);
+    }
+    auto prefilter = std::make_unique<SearchPrefilter>(m_connection);
+    if (!prefilter->open(m_sourceTable, names, m_find.findText, m_find.matchCase))
+        return;
+    m_prefilter = std::move(prefilter);
+    m_prefilterSlots = places;
+    // When every field searched is in the first pass, only the records it kept need a
+    // visit: their places in the view, in its order.
+    m_candidates.clear();
+    bool allInPass = true;
+    for (int f = 0; f < m_records->fieldCount(); ++f)
+        allInPass &= skip.value(f) || places.at(f) >= 0;
+    m_candidatesOnly = allInPass;
+    if (!allInPass)
+        return;
+    m_candidates.reserve(size_t(m_prefilter->rowCount()));
+    EngineCursor *cursor = m_records->cursor();
+    const int count = recordCount();
+    for (int r = 0; r < count; ++r)
+        if (cursor->moveTo(r) && m_prefilter->rowOf(cursor->bookmark()) >= 0)
+            m_candidates.push_back(r);
+}
+
+QString ResultsPage::searchTextAt(int record, int field)
+{
+    const int slot = m_prefilter ? m_prefilterSlots.value(field, -1) : -1;
+    if (slot < 0)
+        return fieldTextAt(record, field);
+    // A row the first pass left out holds the text in none of its text fields.
+    if (record != m_prefilterRecord) {
+        m_prefilterRecord = record;
+        m_prefilterKey = m_records->moveTo(record) ? m_prefilter->rowOf(m_records->bookmark()) : -1;
+        if (m_prefilterKey < 0)
+            m_prefilterKey = -2; // looked up: not there
+    }
+    return m_prefilterKey >= 0 ? m_prefilter->text(m_prefilterKey, slot) : QString();
+}
+
 void ResultsPage::search(bool fromStart)
 {
     if (m_mode != TableView || !m_loaded || m_find.findText.isEmpty())
@@ -1075,22 +1465,23 @@ void ResultsPage::search(bool fromStart)
                 ++field;
         }
     }
-    QVector<bool> hidden;
-    for (int f = 0; f < m_records->fieldCount(); ++f)
-        hidden << (m_grid->columnWidth(f + 1) == 0);
     CellSearch::Hit hit;
+    bool cancelled = false;
     {
-        auto wait = DialogService::instance().showWait(
-            QStringLiteral("Please wait..."),
-            QStringLiteral("Looking for value \"%1\" in column:\n%2").arg(m_find.findText, searchFieldName()));
-        hit = CellSearch::find(m_find, recordCount(), m_records->fieldCount(),
-                               [this](int r, int f) { return fieldTextAt(r, f); },
-                               record, field, position, hidden);
+        const QString text =
+            QStringLiteral("Looking for value \"%1\" in column:\n%2").arg(m_find.findText, searchFieldName());
+        auto wait = DialogService::instance().showWait(QStringLiteral("Please wait..."), text);
+        wait->setCancellable(true);
+        const QVector<bool> skip = searchSkips();
+        preparePrefilter(skip);
+        hit = scan(*wait, text, skip, record, field, position, &cancelled);
+        m_prefilter.reset();
     }
     if (!hit.isValid()) {
         m_find.resetFound();
-        tell(QStringLiteral("No more instances of search text found"), QStringLiteral("!"),
-             MsgIcon::Information);
+        // A cancelled search says nothing more: the user stopped it.
+        if (!cancelled)
+            tell(QStringLiteral("No more instances of search text found"), QStringLiteral("!"), MsgIcon::Information);
         if (startRow > 0 && startColumn > 0)
             m_grid->setFocusCell(startRow, startColumn);
         return;
@@ -1105,8 +1496,21 @@ void ResultsPage::search(bool fromStart)
         m_grid->setEditorSelection(hit.position, m_find.findText.size());
 }
 
+void ResultsPage::tellReplaceNotTicked(const QString &title)
+{
+    tell(QStringLiteral("Tick \"Replace With...\" in Find/Replace and enter the replacement first."), title,
+         MsgIcon::Information);
+}
+
 void ResultsPage::replace()
 {
+    if (m_find.findText.isEmpty())
+        return;
+    // Without "Replace With..." the replacement box is off: its text is not written.
+    if (!m_find.replacing) {
+        tellReplaceNotTicked(QStringLiteral("Replace"));
+        return;
+    }
     const int record = m_grid->focusRow() - 1;
     const int field = m_grid->focusColumn() - 1;
     if (!m_find.found || record != m_find.foundRecord || field != m_find.foundField) {
@@ -1133,10 +1537,16 @@ void ResultsPage::replace()
     search(false);
 }
 
-void ResultsPage::replaceAll()
+int ResultsPage::replaceAll()
 {
     if (m_mode != TableView || !m_loaded || m_find.findText.isEmpty())
-        return;
+        return 0;
+    // Replacing needs "Replace With..." ticked: without it the replacement box is off and
+    // its old text must not be written over the table.
+    if (!m_find.replacing) {
+        tellReplaceNotTicked(QStringLiteral("Replace All"));
+        return 0;
+    }
     m_grid->commitEditor();
     int record = 0;
     int field = 0;
@@ -1144,42 +1554,64 @@ void ResultsPage::replaceAll()
         record = m_find.foundRecord;
         field = m_find.foundField;
     }
-    QVector<bool> hidden;
-    for (int f = 0; f < m_records->fieldCount(); ++f)
-        hidden << (m_grid->columnWidth(f + 1) == 0);
     int total = 0;
+    int cells = 0;
     int lastRecord = -1;
     int lastField = -1;
+    bool cancelled = false;
+    bool rereadView = false;
     {
-        auto wait = DialogService::instance().showWait(
-            QStringLiteral("Please wait..."),
-            QStringLiteral("Looking for all values \"%1\" in column:\n%2\nand replacing with the value %3")
-                .arg(m_find.findText, searchFieldName(), m_find.replaceText));
-        while (true) {
-            const CellSearch::Hit hit = CellSearch::find(
-                m_find, recordCount(), m_records->fieldCount(),
-                [this](int r, int f) { return fieldTextAt(r, f); }, record, field, 0, hidden);
+        const QString text = QStringLiteral("Looking for all values \"%1\" in column:\n%2\nand replacing with the value %3")
+                                 .arg(m_find.findText, searchFieldName(), m_find.replaceText);
+        auto wait = DialogService::instance().showWait(QStringLiteral("Please wait..."), text);
+        wait->setCancellable(true);
+        // One transaction for the run: a write per cell would wait for the disk each time.
+        // A Cancel or a failed write commits what was replaced before it.
+        EngineDatabase *engine = m_connection.engine();
+        const bool bulk = engine && engine->beginBulk() == 0;
+        const QVector<bool> skip = searchSkips();
+        preparePrefilter(skip);
+        while (!cancelled) {
+            const CellSearch::Hit hit = scan(*wait, text, skip, record, field, 0, &cancelled);
             if (!hit.isValid())
                 break;
             int count = 0;
-            const QString replaced = CellSearch::replaceAll(fieldTextAt(hit.record, hit.field), m_find.findText,
+            const QString replaced = CellSearch::replaceAll(searchTextAt(hit.record, hit.field), m_find.findText,
                                                             m_find.replaceText, m_find.matchCase,
                                                             m_find.wholeWords, &count);
-            if (!writeCell(replaced, hit.record, hit.field))
+            // A text field read in the first pass is written through its recordset, which
+            // holds the row already; the view reads its values again at the end.
+            const int slot = m_prefilter ? m_prefilterSlots.value(hit.field, -1) : -1;
+            const bool written = slot >= 0 ? writeInto(m_prefilter->recordset(), replaced, m_prefilterKey, slot)
+                                           : writeCell(replaced, hit.record, hit.field);
+            if (!written)
                 break;
+            rereadView |= slot >= 0;
             total += count;
+            ++cells;
             lastRecord = hit.record;
             lastField = hit.field;
             record = hit.record;
             field = hit.field + 1;
+            if (cells % kReplaceProgressCells == 0) {
+                wait->setText(text + QStringLiteral("\n\n%1 of %2 records searched, %3 replacement(s) made")
+                                         .arg(record + 1).arg(recordCount()).arg(total));
+                cancelled = wait->cancelRequested();
+            }
         }
+        if (bulk)
+            engine->commitBulk();
+        m_prefilter.reset();
     }
+    if (rereadView && m_records->cursor())
+        m_records->cursor()->forgetCachedValues();
     m_grid->refreshCells();
     m_find.resetFound();
     if (lastRecord >= 0)
         m_grid->setFocusCell(lastRecord + 1, lastField + 1);
     tell(QString::asprintf("%d replacement(s) made in table", total), QStringLiteral("Replace All"),
          MsgIcon::Information);
+    return total;
 }
 
 void ResultsPage::searchInfo()

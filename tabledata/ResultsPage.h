@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CellSearch.h"
 #include "FilterCommand.h"
 #include "FindState.h"
 
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CDBConnection;
 class CGridCtrl;
@@ -60,6 +62,7 @@ public:
         CmdAddNew = 33003,
         CmdDelete = 33004,
         CmdZoomMenu = 33005,
+        CmdEnlargeCell = 33006,
         CmdFilterFirst = 33010, // + FilterCommand::Kind
         CmdSortAscending = 33030,
         CmdSortDescending = 33031,
@@ -72,6 +75,9 @@ public:
         std::function<bool(QWidget *parent, CDBConnection &connection, const QString &sql,
                            QString &result)>;
     static void setAdvancedFilterHandler(AdvancedFilterHandler handler);
+    // Runs the installed handler (or says the query builder is missing); true with the new
+    // SQL on OK. The form view's Advanced Filter/Sort asks it too.
+    static bool askAdvancedFilter(QWidget *parent, CDBConnection &connection, const QString &sql, QString &result);
     // Runs the CSV import or export command (CmdImportCsv, CmdExportCsv) for the page.
     using CsvHandler = std::function<void(class ResultsPage *page, int command)>;
     static void setCsvHandler(CsvHandler handler);
@@ -115,6 +121,9 @@ public:
     void hideSelectedColumn();
     void showAllColumns();
     void setZoom(int percent);
+    // The focused cell in a window of its own: a calendar and time for a date, a large
+    // text area for any other text (Shift+F2).
+    void enlargeCell();
     void customZoom();
     int zoomPercent() const;
 
@@ -136,6 +145,10 @@ public:
     // Filter menu.
     void filter(FilterCommand::Kind kind);
     void sort(bool ascending);
+    // Sorts by one field through the same merge as the menu; a header click calls
+    // sortByHeader, which turns the order round on the column sorted by first.
+    void sortField(int field, bool ascending);
+    void sortByHeader(int column);
     void removeFilter();
     void advancedFilter();
 
@@ -144,9 +157,12 @@ public:
     void find(const FindState &state);
     void findNext();
     void replace();
-    void replaceAll();
+    // Returns the number of replacements made.
+    int replaceAll();
     void searchInfo();
     bool isFindBarVisible() const;
+    // The "Filtered" mark beside the navigator.
+    bool isFilteredMarkShown() const;
 
     // Math on Column.
     void columnMath(int command);
@@ -192,9 +208,27 @@ private:
     bool isBooleanField(int field) const;
     QString fieldTextAt(int record, int field) const;
     bool reopenKeepingFocus();
-    void recordAdded(int row, int column, int countBefore);
+    void recordAdded(int countBefore);
+    int fittedWidth(int column, int rows, double zoom) const;
+    int nameColumnWidth() const;
+    void applyZoom();
+    void showSortMarks();
+    bool isFirstSortKey(int field) const;
+    void clearSelectedCells();
     bool applySql(const QString &sql, bool filterMessage, std::unique_ptr<WaitWindow> wait = nullptr);
     void search(bool fromStart);
+    QVector<bool> hiddenFields() const;
+    bool writeInto(Recordset &records, const QString &text, int record, int field);
+    // The first pass over the text fields for the search at hand, when the view allows it.
+    void preparePrefilter(const QVector<bool> &skip);
+    QString searchTextAt(int record, int field);
+    QString typeAlphabet(int type) const;
+    QVector<bool> searchSkips() const;
+    void tellReplaceNotTicked(const QString &title);
+    // The next match from the position on, read in blocks with progress on the window;
+    // cancelled tells whether the user stopped it.
+    CellSearch::Hit scan(WaitWindow &wait, const QString &text, const QVector<bool> &skip, int record, int field,
+                         int position, bool *cancelled);
     QString searchFieldName() const;
     void clipboardCommand(int id);
     void emitSource();
@@ -206,6 +240,7 @@ private:
     QWidget *m_findBar = nullptr;
     QLineEdit *m_number = nullptr;
     QLabel *m_count = nullptr;
+    QLabel *m_filteredMark = nullptr;
     QHash<int, QAction *> m_commands;
 
     QString m_currentSql;
@@ -221,4 +256,10 @@ private:
     QHash<int, int> m_savedWidths;
     LastLoad m_last;
     FindState m_find;
+    std::unique_ptr<class SearchPrefilter> m_prefilter;
+    QVector<int> m_prefilterSlots;  // field -> its place in the first pass, or -1
+    int m_prefilterRecord = -1;     // the record whose row of the first pass is known
+    int m_prefilterKey = -1;        // that row, or -2 when the first pass left it out
+    std::vector<int> m_candidates;  // the records the first pass kept, when they are all to visit
+    bool m_candidatesOnly = false;
 };

@@ -127,6 +127,41 @@ QString SqlMerge::mergeOrderBy(const QString &sql, const QString &clause)
     return sql.left(afterOrder) + QLatin1Char(' ') + clause + QStringLiteral(", ") + keys;
 }
 
+QList<SqlMerge::SortKey> SqlMerge::orderKeys(const QString &sql)
+{
+    QList<SortKey> keys;
+    const int order = findKeyword(sql, QStringLiteral("order by"));
+    if (order < 0)
+        return keys;
+    const QString list = sql.mid(order + 8);
+    const QVector<bool> outside = outsideMask(list);
+    int start = 0;
+    for (int i = 0; i <= list.size(); ++i) {
+        if (i < list.size() && !(outside.at(i) && list.at(i) == QLatin1Char(',')))
+            continue;
+        QString key = list.mid(start, i - start).trimmed();
+        start = i + 1;
+        SortKey sortKey;
+        const QString lower = key.toLower();
+        if (lower.endsWith(QLatin1String(" desc")) || lower.endsWith(QLatin1String("]desc"))) {
+            sortKey.descending = true;
+            key.chop(4);
+        } else if (lower.endsWith(QLatin1String(" asc")) || lower.endsWith(QLatin1String("]asc"))) {
+            key.chop(3);
+        }
+        key = key.trimmed();
+        if (key.size() >= 2
+            && ((key.startsWith(QLatin1Char('[')) && key.endsWith(QLatin1Char(']')))
+                || (key.startsWith(QLatin1Char('\'')) && key.endsWith(QLatin1Char('\'')))
+                || (key.startsWith(QLatin1Char('"')) && key.endsWith(QLatin1Char('"')))))
+            key = key.mid(1, key.size() - 2);
+        sortKey.name = key;
+        if (!key.isEmpty())
+            keys << sortKey;
+    }
+    return keys;
+}
+
 QString SqlMerge::condition(const QString &field, const QString &op, const QString &value)
 {
     return QStringLiteral("('%1' %2 \"%3\")").arg(field, op, value);

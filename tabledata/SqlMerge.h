@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // Rewrites of an SQL text shared by the table view, the form view, the query builder
@@ -21,6 +22,14 @@ public:
     // Puts the clause first in the ORDER BY list, keeping at most four keys (the
     // oldest goes).
     static QString mergeOrderBy(const QString &sql, const QString &clause);
+
+    // The keys of the last ORDER BY, in order: each key's name without its brackets or
+    // quotes, and whether it sorts descending. Empty without an ORDER BY.
+    struct SortKey {
+        QString name;
+        bool descending = false;
+    };
+    static QList<SortKey> orderKeys(const QString &sql);
 
     // "('field' op \"value\")"
     static QString condition(const QString &field, const QString &op, const QString &value);

@@ -7,12 +7,19 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
 const int kDefaultCharactersSize = 255;
+// The least widths of the columns, in pixels.
+const int kNameWidth = 140;
+const int kTypeWidth = 58;
+const int kSizeWidth = 34;
 
 QStringList indexChoices()
 {
@@ -40,8 +47,14 @@ TableDesignerWidget::TableDesignerWidget(CDBConnection *connection, QWidget *par
         button->setAutoDefault(false);
         buttons->addWidget(button);
     }
+    m_title = new QLabel(this);
+    m_title->setTextFormat(Qt::PlainText);
+    QFont bold = m_title->font();
+    bold.setBold(true);
+    m_title->setFont(bold);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_title);
     layout->addWidget(group);
     layout->addWidget(m_grid, 1);
 
@@ -53,9 +66,6 @@ TableDesignerWidget::TableDesignerWidget(CDBConnection *connection, QWidget *par
                                  QStringLiteral("Size"), QStringLiteral("Index")};
     for (int c = 0; c < headers.size(); ++c)
         m_grid->setItemText(0, c, headers.at(c));
-    m_grid->setColumnWidth(NameColumn, 86);
-    m_grid->setColumnWidth(TypeColumn, 58);
-    m_grid->setColumnWidth(SizeColumn, 34);
     resizeColumns();
 
     connect(m_addBefore, &QPushButton::clicked, this, [this] { addField(false); });
@@ -72,6 +82,11 @@ bool TableDesignerWidget::openTable(const QString &table)
     const bool ok = m_designer.open(table);
     refill(0);
     return ok;
+}
+
+QString TableDesignerWidget::title() const
+{
+    return m_title->text();
 }
 
 QComboBox *TableDesignerWidget::typeBox(int row) const
@@ -114,8 +129,20 @@ void TableDesignerWidget::resizeEvent(QResizeEvent *event)
 
 void TableDesignerWidget::resizeColumns()
 {
-    const int rest = m_grid->visibleBodyWidth() - 86 - 58 - 34;
-    m_grid->setColumnWidth(IndexColumn, qMax(50, rest));
+    // Every column shows its values in full: names, types, sizes and index choices.
+    QComboBox types;
+    types.addItems(FieldTypeChange::designerTypeNames() + QStringList{FieldTypes::name(FieldTypes::LongBinary)});
+    QComboBox index;
+    index.addItems(indexChoices());
+    const int rows = m_grid->rowCount() - 1;
+    const int typeWidth = qMax(kTypeWidth, types.sizeHint().width());
+    const int sizeWidth = qMax(kSizeWidth, m_grid->contentWidth(SizeColumn, 1, rows));
+    const int indexWidth = qMax(index.sizeHint().width(), m_grid->contentWidth(IndexColumn, 0, 0));
+    const int nameWidth = std::max(kNameWidth, m_grid->contentWidth(NameColumn, 1, rows));
+    m_grid->setColumnWidth(NameColumn, nameWidth);
+    m_grid->setColumnWidth(TypeColumn, typeWidth);
+    m_grid->setColumnWidth(SizeColumn, sizeWidth);
+    m_grid->setColumnWidth(IndexColumn, indexWidth);
 }
 
 void TableDesignerWidget::refill(int focusRow)
@@ -129,6 +156,8 @@ void TableDesignerWidget::refill(int focusRow)
     const bool open = rows > 0;
     for (QPushButton *button : {m_addBefore, m_addAfter, m_delete, m_up, m_down})
         button->setEnabled(open);
+    m_title->setText(open ? QStringLiteral("Table: ") + m_designer.table() : QStringLiteral("Table: <none>"));
+    resizeColumns();
     if (open)
         setCurrentRow(qBound(0, focusRow, rows - 1));
 }

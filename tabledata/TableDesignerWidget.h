@@ -24,6 +24,8 @@ public:
     // Shows the table's fields; an empty name or an unknown table empties the grid.
     bool openTable(const QString &table);
     QString table() const { return m_designer.table(); }
+    // The line above the fields naming the table: "Table: " and its name.
+    QString title() const;
     TableDesigner &designer() { return m_designer; }
 
     CGridCtrl *grid() const { return m_grid; }
@@ -57,6 +59,7 @@ private:
 
     TableDesigner m_designer;
     CGridCtrl *m_grid;
+    QLabel *m_title = nullptr;
     QPushButton *m_addBefore;
     QPushButton *m_addAfter;
     QPushButton *m_delete;

@@ -22,12 +22,22 @@ int main(int argc, char **argv)
 
     const QString commandText = QApplication::arguments().mid(1).join(QLatin1Char(' '));
     SingleInstance instance;
-    if (instance.handOver(commandText))
+    if (instance.handOver(CommandLine(commandText).withAbsolutePath()))
         return -1;
     instance.listen();
-    // The running instance only comes to the front; it does not act on the other's request.
+    // The running instance comes to the front and opens the table, query or form that the
+    // second start names (a desktop shortcut must not do nothing). Requests that come
+    // during start-up wait for the window loop.
+    WindowLoop *running = nullptr;
+    QStringList early;
     QObject::connect(&instance, &SingleInstance::activationRequested, &app,
-                     [] { SingleInstance::raiseActiveWindow(); });
+                     [&running, &early](const QString &line) {
+                         SingleInstance::raiseActiveWindow();
+                         if (running)
+                             running->handOver(line);
+                         else
+                             early << line;
+                     });
 
     QtDialogService dialogs;
     DialogService::setInstance(&dialogs);
@@ -47,7 +57,11 @@ int main(int argc, char **argv)
     WindowLoop loop(session, startup.request());
     if (startup.hasFormRequest())
         loop.setFormRequest(startup.formRequest());
+    running = &loop;
+    if (!early.isEmpty())
+        loop.handOver(early.last());
     loop.run();
+    running = nullptr;
 
     session.closeAll();
     DialogService::setInstance(nullptr);

@@ -3,11 +3,14 @@
 // the first screen of cell texts; beside them the bare recordset open that the first
 // is compared with. The script compares the rest with the sqlite3 tool.
 
+#include "BenchDialogs.h"
 #include "CDBConnection.h"
 #include "CGridCtrl.h"
 #include "ColumnMath.h"
 #include "DialogService.h"
 #include "Recordset.h"
+#include "RecordsetOpen.h"
+#include "FindState.h"
 #include "ResultsPage.h"
 #include "WaitWindow.h"
 
@@ -23,14 +26,8 @@ namespace {
 const QString kQuery = QStringLiteral("SELECT * FROM [Big]");
 
 // Answers every input box with a fixed text and every message with OK.
-class BenchDialogs : public DialogService {
+class ResultsDialogs : public BenchDialogs {
 public:
-    class NoWait : public WaitWindow {
-    public:
-        void setCaption(const QString &) override {}
-        void setText(const QString &) override {}
-        QString text() const override { return QString(); }
-    };
     QString answer;
     int messages = 0;
 
@@ -44,16 +41,9 @@ public:
         text = answer;
         return true;
     }
-    QString openFileName(const QString &, const QString &, const QString &, bool) override { return QString(); }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return QString(); }
-    std::unique_ptr<WaitWindow> showWait(const QString &, const QString &) override
-    {
-        return std::make_unique<NoWait>();
-    }
-    bool selectItems(const QString &, const QStringList &, QStringList &) override { return false; }
 };
 
-BenchDialogs g_dialogs;
+ResultsDialogs g_dialogs;
 
 QString databasePath()
 {
@@ -76,6 +66,14 @@ struct Page {
         page->showSql(kQuery, QStringLiteral("Big"));
         ok = page->recordCount() > 0;
     }
+
+    // Whether the table shows; a benchmark without it is skipped with the reason.
+    bool shown(benchmark::State &state) const
+    {
+        if (!ok)
+            state.SkipWithError("cannot show the table");
+        return ok;
+    }
 };
 
 qint64 screenTexts(ResultsPage &page)
@@ -88,48 +86,21 @@ qint64 screenTexts(ResultsPage &page)
 
 void recordsetOpen(benchmark::State &state)
 {
-    CDBConnection connection;
-    if (!connection.open(databasePath())) {
-        state.SkipWithError("cannot open the database");
-        return;
-    }
-    for (auto _ : state) {
-        Recordset rs(&connection);
-        if (!rs.openQuietly(kQuery)) {
-            state.SkipWithError("cannot open the recordset");
-            return;
-        }
-        benchmark::DoNotOptimize(rs.recordCount());
-    }
+    benchRecordsetOpen(state, databasePath(), kQuery);
 }
 
 // The recordset open of the SQL the filter benchmark ends up showing: what the page
 // adds on top of the engine's own work is the difference.
 void recordsetOpenFiltered(benchmark::State &state)
 {
-    CDBConnection connection;
-    if (!connection.open(databasePath())) {
-        state.SkipWithError("cannot open the database");
-        return;
-    }
-    const QString sql = kQuery + QStringLiteral(" WHERE ('Name' LIKE \"%77%\")");
-    for (auto _ : state) {
-        Recordset rs(&connection);
-        if (!rs.openQuietly(sql)) {
-            state.SkipWithError("cannot open the recordset");
-            return;
-        }
-        benchmark::DoNotOptimize(rs.recordCount());
-    }
+    benchRecordsetOpen(state, databasePath(), kQuery + QStringLiteral(" WHERE ('Name' LIKE \"%77%\")"));
 }
 
 void showTable(benchmark::State &state)
 {
     Page p;
-    if (!p.ok) {
-        state.SkipWithError("cannot show the table");
+    if (!p.shown(state))
         return;
-    }
     qint64 characters = 0;
     for (auto _ : state) {
         p.page->refresh(); // opens the recordset again and rebuilds the grid
@@ -142,10 +113,8 @@ void showTable(benchmark::State &state)
 void jumpToLast(benchmark::State &state)
 {
     Page p;
-    if (!p.ok) {
-        state.SkipWithError("cannot show the table");
+    if (!p.shown(state))
         return;
-    }
     qint64 characters = 0;
     for (auto _ : state) {
         p.page->grid()->refreshCells(); // nothing cached from the last jump
@@ -161,10 +130,8 @@ void jumpToLast(benchmark::State &state)
 void filterTable(benchmark::State &state)
 {
     Page p;
-    if (!p.ok) {
-        state.SkipWithError("cannot show the table");
+    if (!p.shown(state))
         return;
-    }
     g_dialogs.answer = QStringLiteral("77");
     qint64 characters = 0;
     for (auto _ : state) {
@@ -176,6 +143,75 @@ void filterTable(benchmark::State &state)
         characters += screenTexts(*p.page);
     }
     state.counters["rows"] = p.page->recordCount();
+    benchmark::DoNotOptimize(characters);
+}
+
+// Find/Replace over every field for a text no cell holds: the whole table is read.
+void findNoMatch(benchmark::State &state)
+{
+    Page p;
+    if (!p.shown(state))
+        return;
+    FindState find;
+    find.findText = QStringLiteral("zq#x");
+    for (auto _ : state) {
+        find.fromTop = true;
+        const int before = g_dialogs.messages;
+        p.page->find(find);
+        if (g_dialogs.messages != before + 1) {
+            state.SkipWithError("the search did not end with its message");
+            return;
+        }
+    }
+}
+
+// Replace All of "77" in the Name column, then back again, so the table ends as it began;
+// each timed pass rewrites every matching cell.
+void replaceAll(benchmark::State &state)
+{
+    Page p;
+    if (!p.shown(state))
+        return;
+    FindState find;
+    find.field = 2; // Name
+    find.replacing = true;
+    bool forth = true;
+    for (auto _ : state) {
+        find.findText = forth ? QStringLiteral("77") : QStringLiteral("#~");
+        find.replaceText = forth ? QStringLiteral("#~") : QStringLiteral("77");
+        forth = !forth;
+        state.PauseTiming();
+        // The find state is set without a search of its own: Replace All starts at the top.
+        p.page->findState() = find;
+        p.page->findState().resetFound();
+        state.ResumeTiming();
+        state.counters["replacements"] = p.page->replaceAll();
+    }
+    if (!forth) {
+        // an odd number of passes: put the texts back
+        find.findText = QStringLiteral("#~");
+        find.replaceText = QStringLiteral("77");
+        p.page->findState() = find;
+        p.page->replaceAll();
+    }
+}
+
+// A click on the Name header: the page sorts by the text column and shows its first screen.
+void sortByText(benchmark::State &state)
+{
+    Page p;
+    if (!p.shown(state))
+        return;
+    qint64 characters = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.page->removeFilter();
+        state.ResumeTiming();
+        p.page->sortByHeader(2); // the Name column
+        characters += screenTexts(*p.page);
+    }
+    if (p.page->currentSql() != kQuery + QStringLiteral(" ORDER BY [Name] ASC"))
+        state.SkipWithError("the sort did not reach the SQL");
     benchmark::DoNotOptimize(characters);
 }
 
@@ -201,6 +237,9 @@ BENCHMARK(showTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(jumpToLast)->Unit(benchmark::kMillisecond);
 BENCHMARK(filterTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(sumColumn)->Unit(benchmark::kMillisecond);
+BENCHMARK(findNoMatch)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(replaceAll)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(sortByText)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)
 {

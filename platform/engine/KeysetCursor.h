@@ -48,6 +48,10 @@ public:
     void cancelUpdate() override;
     bool editPending() const override { return m_edit != None; }
     int32_t deleteCurrent() override;
+    bool forEachValue(int index, const std::function<void(const QVariant &)> &visit) override;
+    bool columnTotal(int index, double *sum, qint64 *count) override;
+    bool forEachRow(const std::function<bool(const EngineRawValue *values)> &visit) override;
+    void forgetCachedValues() override { dropPage(); }
 
 private:
     enum Edit { None, Editing, Adding };
@@ -61,6 +65,7 @@ private:
     void loadEach(int start, int end);
     const QVariant *row(int index);
     void dropPage();
+    void reloadRow(int index);
     sqlite3_stmt *statement(const QString &sql, int32_t *code);
     QString writeSql(const std::vector<int> &dirty) const;
     static bool isStoredForm(const EngineField &field, const QVariant &value);

@@ -111,6 +111,7 @@ TEST_F(DbasePageTest, OpenShowsTablesWithoutSystemTablesAndRemembersPath)
     EXPECT_EQ(p.tableNames(), QStringList({"Contacts", "msy"}));
     EXPECT_EQ(p.pathField()->text(), path);
     EXPECT_EQ(m_window->databasePath(), path);
+    EXPECT_EQ(m_window->windowTitle(), "shop.cdb - Dorvane");
     EXPECT_TRUE(commandsEnabled());
     EXPECT_EQ(setting("Recent/1").toString(), path);
     EXPECT_EQ(p.command(DbasePage::CmdRecentFirst)->text(), RecentList::shortenPath(path));
@@ -127,6 +128,7 @@ TEST_F(DbasePageTest, OpenShowsTablesWithoutSystemTablesAndRemembersPath)
     EXPECT_TRUE(p.tableNames().isEmpty());
     EXPECT_FALSE(commandsEnabled());
     EXPECT_TRUE(m_window->databasePath().isEmpty());
+    EXPECT_EQ(m_window->windowTitle(), "Dorvane");
 }
 
 TEST_F(DbasePageTest, FileThatIsNotADatabaseCannotBeLoaded)
@@ -241,7 +243,10 @@ TEST_F(DbasePageTest, DeleteDatabaseAsksTwice)
     EXPECT_EQ(m_dialogs.messages(),
               QStringList({"Delete Database?|Are you sure you want to DELETE the open database?",
                            "Delete Database? Confirmation|The open database will be deleted.\n\nContine?"}));
-    EXPECT_EQ(m_dialogs.prompts().first().buttons, MsgButtons::YesNo);
+    for (const auto &prompt : m_dialogs.prompts()) {
+        EXPECT_EQ(prompt.buttons, MsgButtons::YesNo);
+        EXPECT_EQ(prompt.defaultButton, 1) << "No is the default: Enter keeps the database";
+    }
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_FALSE(m_session.isOpen());
     EXPECT_EQ(p.pathField()->text(), kNoDatabase);
@@ -367,6 +372,7 @@ TEST_F(DbasePageTest, DeleteTableNeedsSelectionAndConfirmation)
     EXPECT_EQ(m_dialogs.messages(),
               QStringList{"Confirm Delete|Are you sure you want to delete table \"Orders\"?\n This will delete all data in the table!"});
     EXPECT_EQ(m_dialogs.prompts().first().buttons, MsgButtons::YesNo);
+    EXPECT_EQ(m_dialogs.prompts().first().defaultButton, 1) << "No is the default";
     EXPECT_EQ(p.tableNames().size(), 2);
 
     m_dialogs.answerMessage(MsgAnswer::Yes);

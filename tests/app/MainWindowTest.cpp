@@ -57,6 +57,13 @@ TEST_F(MainWindowTest, TabsAlongTheBottomAndCaption)
 {
     MainWindow &window = openWindow();
     EXPECT_EQ(window.windowTitle(), "Dorvane");
+    // an open database is named in the caption; without one it is "Dorvane" again
+    openSample();
+    window.setDatabasePath(QStringLiteral("/data/work/shop.cdb"));
+    EXPECT_EQ(window.windowTitle(), "shop.cdb - Dorvane");
+    m_session.closeAll();
+    window.setDatabasePath(QString());
+    EXPECT_EQ(window.windowTitle(), "Dorvane");
     ASSERT_EQ(window.tabBar()->count(), 4);
     const QStringList titles = {"Dbase", "Results", "Queries", "Forms"};
     for (int i = 0; i < 4; ++i)

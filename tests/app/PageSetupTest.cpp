@@ -1,7 +1,9 @@
 #include "AppFixture.h"
+#include "CGridCtrl.h"
 #include "CDBConnection.h"
 #include "DatabaseSession.h"
 #include "DbasePage.h"
+#include "TableListWidget.h"
 #include "ListPage.h"
 #include "MainWindow.h"
 #include "PageSetup.h"
@@ -10,9 +12,14 @@
 #include "TableDesignerWidget.h"
 #include "VariableDialog.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMenuBar>
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
 
 namespace {
 
@@ -102,6 +109,93 @@ TEST_F(PageSetupTest, QueriesAndFormsTabsShowTheirLists)
     auto *forms = qobject_cast<ListPage *>(window.page());
     ASSERT_NE(forms, nullptr);
     EXPECT_EQ(forms->mode(), ListPage::Mode::Forms);
+}
+
+// The Results, Queries and Forms pages carry the database commands of the File menu;
+// each goes to the Dbase page and is carried out there.
+TEST_F(PageSetupTest, OtherPagesCarryTheDatabaseFileCommands)
+{
+    const QString path = makeSampleDatabase(QStringLiteral("shop.cdb"));
+    ASSERT_TRUE(m_session.connection().open(path));
+    StartupRequest request;
+    request.startPage = MainWindow::Queries;
+    MainWindow &window = openWindow(request);
+    window.setResultsSource(QStringLiteral("Contacts"), QStringLiteral("SELECT * FROM [Contacts]"),
+                            QStringLiteral("SELECT * FROM [Contacts]"));
+    const int commands[] = {DbasePage::CmdCreateDatabase, DbasePage::CmdOpenDatabase,
+                            DbasePage::CmdDeleteDatabase, DbasePage::CmdRecentFirst,
+                            DbasePage::CmdRecentFirst + 3, DbasePage::CmdImportCsv,
+                            DbasePage::CmdCloseDatabase, MainWindow::CmdExit, MainWindow::CmdHelpCurrent};
+    for (int page : {MainWindow::Results, MainWindow::Queries, MainWindow::Forms}) {
+        window.showPage(page);
+        ASSERT_EQ(window.currentPage(), page);
+        EXPECT_EQ(window.menuBar()->actions().first()->text(), QStringLiteral("File")) << page;
+        for (int id : commands)
+            EXPECT_NE(window.findCommand(id), nullptr) << page << " " << id;
+        EXPECT_TRUE(window.findCommand(DbasePage::CmdCloseDatabase)->isEnabled());
+    }
+    window.findCommand(DbasePage::CmdCloseDatabase)->trigger();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.currentPage(), MainWindow::Dbase);
+    EXPECT_FALSE(window.isDatabaseOpen());
+}
+
+TEST_F(PageSetupTest, TheGridHasTheKeyboardWheneverATableOrQueryOpens)
+{
+    const QString path = makeSampleDatabase(QStringLiteral("shop.cdb"));
+    ASSERT_TRUE(m_session.connection().open(path));
+    // Down, End and Ctrl+Home go to the grid at once, with no click first.
+    auto expectKeysReachTheGrid = [this](const char *how) {
+        QCoreApplication::processEvents();
+        auto *results = qobject_cast<ResultsPage *>(m_window->page());
+        ASSERT_NE(results, nullptr) << how;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get())) << how;
+        EXPECT_EQ(QApplication::focusWidget(), results->grid()) << how;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(results->grid()->focusRow(), 2) << how;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
+        EXPECT_EQ(results->grid()->focusRow(), 1) << how;
+    };
+    auto dbasePage = [this] { return qobject_cast<DbasePage *>(m_window->page()); };
+
+    // the Load button, clicked
+    openWindow(StartupRequest());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    dbasePage()->selectTable(QStringLiteral("Contacts"));
+    QTest::mouseClick(dbasePage()->findChild<QPushButton *>(QStringLiteral("Load")), Qt::LeftButton);
+    expectKeysReachTheGrid("Load");
+
+    // a double-click on the table's name
+    m_window->showPage(MainWindow::Dbase);
+    QTreeWidget *list = dbasePage()->tableList();
+    QTreeWidgetItem *contacts = list->topLevelItem(0);
+    const QPoint at = list->visualItemRect(contacts).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at); // a double-click starts with a click
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    expectKeysReachTheGrid("double-click");
+
+    // a start request for a table (/t, /s) or a query (/q)
+    StartupRequest table;
+    table.startPage = MainWindow::Results;
+    table.tableName = QStringLiteral("Contacts");
+    table.sourceSql = table.unfilteredSql = QStringLiteral("SELECT * FROM [Contacts]");
+    openWindow(table);
+    expectKeysReachTheGrid("/t");
+    StartupRequest query = table;
+    query.tableName.clear();
+    query.sourceSql = query.unfilteredSql = QStringLiteral("SELECT [Name] FROM [Contacts] ORDER BY [Name]");
+    openWindow(query);
+    expectKeysReachTheGrid("/q");
+    StartupRequest single = table;
+    single.singleRecord = true;
+    openWindow(single);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    auto *results = qobject_cast<ResultsPage *>(m_window->page());
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(results->mode(), ResultsPage::SingleRecordView);
+    EXPECT_EQ(QApplication::focusWidget(), results->grid()) << "/s";
 }
 
 TEST_F(PageSetupTest, QueryOnCommandLineAsksForItsVariables)

@@ -127,6 +127,23 @@ TEST_F(StartupTest, RelativePathIsKeptAbsolute)
     EXPECT_EQ(request.tableName, "Contacts");
 }
 
+TEST_F(StartupTest, DatabaseFromTheCommandLineHeadsTheRecentList)
+{
+    const QString path = makeSampleDatabase(QStringLiteral("shop.cdb"));
+    const QString other = makeSampleDatabase(QStringLiteral("other.cdb"));
+    setSetting(QStringLiteral("Recent/1"), other);
+    start(path + QStringLiteral(" /t Contacts"));
+    EXPECT_EQ(setting(QStringLiteral("Recent/1")).toString(), path);
+    EXPECT_EQ(setting(QStringLiteral("Recent/2")).toString(), other);
+    // opening the most recent one at start changes nothing; a missing file never enters
+    start(QString());
+    EXPECT_EQ(setting(QStringLiteral("Recent/1")).toString(), path);
+    m_dialogs.answerMessage();
+    start(pathOf(QStringLiteral("missing.cdb")));
+    EXPECT_EQ(setting(QStringLiteral("Recent/1")).toString(), path);
+    EXPECT_EQ(setting(QStringLiteral("Recent/3")).toString(), QString());
+}
+
 TEST_F(StartupTest, UnusableDatabaseOnCommandLineIsReported)
 {
     const QString path = makeSampleDatabase(QStringLiteral("shop.cdb"));

@@ -70,6 +70,37 @@ protected:
     std::unique_ptr<TableDesignerWidget> widget;
 };
 
+TEST_F(TableDesignerWidgetTest, NamesItsTableAndShowsTypesSizesAndIndexesInFull)
+{
+    EXPECT_EQ(widget->title(), QStringLiteral("Table: t"));
+    CGridCtrl *grid = widget->grid();
+    widget->resize(900, 300);
+    QApplication::processEvents();
+    // every type name and size fits its column; the index column is as wide as its
+    // choices, not the rest of the grid
+    for (int row = 0; row < 3; ++row) {
+        QComboBox *type = widget->typeBox(row);
+        ASSERT_NE(type, nullptr);
+        for (int i = 0; i < type->count(); ++i)
+            EXPECT_GE(grid->columnWidth(TableDesignerWidget::TypeColumn),
+                      type->fontMetrics().horizontalAdvance(type->itemText(i)) + 20)
+                << type->itemText(i).toStdString();
+        EXPECT_GE(grid->columnWidth(TableDesignerWidget::IndexColumn), widget->indexBox(row)->sizeHint().width());
+    }
+    EXPECT_GE(grid->columnWidth(TableDesignerWidget::SizeColumn),
+              grid->fontMetrics().horizontalAdvance(QStringLiteral("32000")));
+    EXPECT_LT(grid->columnWidth(TableDesignerWidget::IndexColumn), 200);
+    // a long name shows whole
+    grid->setItemText(1, TableDesignerWidget::NameColumn, QStringLiteral("AVeryLongFieldNameIndeedForTheDesigner"));
+    widget->resize(901, 300);
+    QApplication::processEvents();
+    EXPECT_GE(grid->columnWidth(TableDesignerWidget::NameColumn),
+              grid->fontMetrics().horizontalAdvance(QStringLiteral("AVeryLongFieldNameIndeedForTheDesigner")));
+    // a table that is gone leaves the designer empty and says so
+    widget->openTable(QString());
+    EXPECT_EQ(widget->title(), QStringLiteral("Table: <none>"));
+}
+
 TEST_F(TableDesignerWidgetTest, ShowsTheFourColumnsOfEveryField)
 {
     const CGridCtrl *grid = widget->grid();

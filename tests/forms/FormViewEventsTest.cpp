@@ -2,11 +2,13 @@
 
 #include "CodeBreak.h"
 #include "RecordPositionBar.h"
+#include "OnModal.h"
 #include "TextZoomDialog.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -44,12 +46,6 @@ void tap(QWidget *widget, ulong timestamp)
 
 class FormViewEventsTest : public FormViewFixture {
 protected:
-    void TearDown() override
-    {
-        TextZoomDialog::setRunner(nullptr);
-        FormViewFixture::TearDown();
-    }
-
     // A form whose every record and form event, and the record events of its two text
     // boxes, log themselves.
     FormDefinition loggingForm()
@@ -220,14 +216,17 @@ TEST_F(FormViewEventsTest, TapsFocusAndChanges)
 
     clearLog();
     QString zoomed;
-    TextZoomDialog::setRunner([&](TextZoomDialog &dialog) {
-        zoomed = dialog.text();
-        dialog.setText(zoomed + QStringLiteral("abel"));
-        return int(QDialog::Accepted);
-    });
+    const auto zoomAndAppend = [&zoomed] {
+        onModal<TextZoomDialog>([&zoomed](TextZoomDialog *dialog) {
+            zoomed = dialog->text();
+            dialog->editor()->setPlainText(zoomed + QStringLiteral("abel"));
+            dialog->accept();
+        });
+    };
     // Two taps in quick succession: the second is the double-tap.
     QWidget *box = widget("Name");
     tap(box, 10000);
+    zoomAndAppend();
     tap(box, 10100);
     EXPECT_EQ(zoomed, QString("Ann"));
     EXPECT_EQ(log(), QString("click;dbl;change;"));
@@ -235,12 +234,16 @@ TEST_F(FormViewEventsTest, TapsFocusAndChanges)
     EXPECT_TRUE(session().isChanged());
     // A double-click the system reports on its own counts the same.
     clearLog();
+    zoomAndAppend();
     QTest::mouseDClick(box, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(log(), QString("dbl;change;"));
     EXPECT_EQ(value("Name"), QString("Annabelabel"));
 
-    // Showing a record gives the focus to the form.
+    // Showing a record gives the focus to the form (once the window has its activation
+    // back from the closed dialog).
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     clearLog();
     session().reloadRecord();
     EXPECT_FALSE(session().isChanged());
@@ -249,6 +252,12 @@ TEST_F(FormViewEventsTest, TapsFocusAndChanges)
     QTest::mouseClick(widget("Member"), Qt::LeftButton, {}, QPoint(6, 10));
     EXPECT_EQ(log(), QString("member;"));
     EXPECT_TRUE(session().isChanged());
+    // Taps go checked, third state, clear, checked.
+    EXPECT_EQ(value("Member"), QString("Int"));
+    QTest::mouseClick(widget("Member"), Qt::LeftButton, {}, QPoint(6, 10));
+    EXPECT_EQ(value("Member"), QString("False"));
+    QTest::mouseClick(widget("Member"), Qt::LeftButton, {}, QPoint(6, 10));
+    EXPECT_EQ(value("Member"), QString("True"));
 }
 
 // Ctrl+Break stops event code that keeps running: asked and answered Yes, the code

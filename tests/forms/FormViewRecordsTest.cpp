@@ -164,6 +164,7 @@ TEST_F(FormViewRecordsTest, DeleteAsksAndShowsTheNextRecord)
     dialogs.answerMessage(MsgAnswer::No);
     window->command(FormWindow::CmdDeleteRecord)->trigger();
     EXPECT_EQ(dialogs.messages(), QStringList{"Confirmation|Are you sure you want to DELETE the current record?"});
+    EXPECT_EQ(dialogs.prompts().first().defaultButton, 1) << "No is the default";
     EXPECT_EQ(names().size(), 3);
 
     type("Name", "edits go with the record");

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QInputDialog>
+#include <QPlainTextEdit>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -85,6 +86,19 @@ TEST(QtDialogService, MessageBoxHasTheExactIconButtonsAndDefault)
         EXPECT_EQ(box->standardButtons(), c.qtButtons);
         EXPECT_EQ(box->defaultButton(), box->button(c.qtDefault));
     }
+}
+
+TEST(QtDialogService, EnterAnswersTheDefaultButtonSoDestructivePromptsKeepTheData)
+{
+    QtDialogService service;
+    onModal<QMessageBox>([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); });
+    EXPECT_FALSE(service.confirmDestructive("Are you sure you want to delete the current record?", "Delete record?"));
+    onModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+    EXPECT_TRUE(service.confirmDestructive("Are you sure you want to delete the current record?", "Delete record?"));
+    // an ordinary question keeps Yes as its default
+    onModal<QMessageBox>([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); });
+    EXPECT_EQ(service.messageBox("Save new query?", "Save New Query?", MsgIcon::None, MsgButtons::YesNo, 0),
+              MsgAnswer::Yes);
 }
 
 TEST(QtDialogService, MessageBoxAnswersTheClickedButtonOrTheEscapeAnswer)
@@ -177,6 +191,57 @@ TEST(QtDialogService, InputBoxShowsPromptAndDefaultAndReturnsTheEntryOnOk)
     });
     EXPECT_FALSE(service.inputBox("Name", "Enter a name:", text));
     EXPECT_EQ(text, "Weekly sums") << "Cancel leaves the text alone";
+}
+
+TEST(QtDialogService, EntriesAreWideEnoughForTheirText)
+{
+    const QString sql = "SELECT [Name], [City], [Phone] FROM [Contacts] WHERE [City] = \"Oslo\" ORDER BY [Name] ASC";
+    std::unique_ptr<QInputDialog> one(QtDialogService::createInputDialog("Filter", "\"Name\" must contain:", sql));
+    auto *line = one->findChild<QLineEdit *>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_GE(line->minimumWidth(), line->fontMetrics().horizontalAdvance(sql));
+    // a short text still gets a comfortable line
+    std::unique_ptr<QInputDialog> shortOne(QtDialogService::createInputDialog("Name", "Enter a name:", "x"));
+    EXPECT_GE(shortOne->findChild<QLineEdit *>()->minimumWidth(), 200);
+
+    // the filter's value beside its "and"/"or"
+    std::unique_ptr<QDialog> choice(QtDialogService::createChoiceInputDialog(
+        "Filter", "\"Name\" must contain:", sql, {"and", "or"}, "and"));
+    auto *value = choice->findChild<QLineEdit *>("text");
+    EXPECT_GE(value->minimumWidth(), value->fontMetrics().horizontalAdvance(sql));
+
+    // several lines for SQL, each line shown whole
+    const QString lines = "SELECT *\nFROM [Contacts]\nWHERE [City] = \"Oslo\" AND [Phone] IS NOT NULL AND [Name] <> \"\"";
+    std::unique_ptr<QInputDialog> multi(QtDialogService::createInputDialog("Show/Edit SQL Source",
+        "Below is the SQL source of the table currently being shown.", lines, nullptr, true));
+    auto *area = multi->findChild<QPlainTextEdit *>();
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(multi->textValue(), lines);
+    EXPECT_GE(area->minimumWidth(), area->fontMetrics().horizontalAdvance(lines.section('\n', 2, 2)));
+    EXPECT_GE(area->minimumHeight(), area->fontMetrics().lineSpacing() * 4);
+    QtDialogService service;
+    QString text = lines;
+    onModal<QInputDialog>([](QInputDialog *d) {
+        d->setTextValue("SELECT [Name]\nFROM [Contacts]");
+        d->accept();
+    });
+    EXPECT_TRUE(service.inputBoxMultiLine("Show/Edit SQL Source", "Below", text));
+    EXPECT_EQ(text, "SELECT [Name]\nFROM [Contacts]");
+}
+
+TEST(QtWaitWindow, CancelButtonOnlyWhenCancellableAndItIsHeard)
+{
+    QtWaitWindow wait("Please wait...", "Looking for value \"x\" in column:\nall columns");
+    auto *cancel = wait.window()->findChild<QPushButton *>();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_FALSE(cancel->isVisible());
+    EXPECT_FALSE(wait.cancelRequested());
+    wait.setCancellable(true);
+    EXPECT_TRUE(cancel->isVisible());
+    EXPECT_EQ(wait.window()->windowModality(), Qt::ApplicationModal) << "nothing else takes input meanwhile";
+    EXPECT_FALSE(wait.cancelRequested());
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_TRUE(wait.cancelRequested());
 }
 
 TEST(QtDialogService, FileFiltersBecomeQtNameFilters)

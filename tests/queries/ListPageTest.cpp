@@ -65,6 +65,18 @@ TEST(ListPage, QueryModeListsColumnsAndTheEmptyText)
     EXPECT_EQ(page.selectedName(), QStringLiteral("Padded"));
 }
 
+TEST(ListPage, QueryNamesShowWhole)
+{
+    QueriesDatabase db;
+    const QString name = QStringLiteral("Turnover of every shop by area"); // 30 of 31 characters
+    db.addQuery(name, QStringLiteral("SELECT * FROM Staff"));
+    ScriptedDialogService dialogs;
+    PageHost host(db);
+    ListPage page(ListPage::Mode::Queries, host.host);
+    page.resize(700, 300);
+    EXPECT_GE(page.list()->columnWidth(0), page.list()->fontMetrics().horizontalAdvance(name));
+}
+
 TEST(ListPage, RunShowsTheResultsWithSubstitutedVariables)
 {
     QueriesDatabase db;
@@ -133,6 +145,7 @@ TEST(ListPage, NewEditRenameAndDeleteQueries)
     EXPECT_EQ(dialogs.prompts().last().text, QStringLiteral("Are you sure you would like to delete the query 'Names'?"));
     EXPECT_EQ(dialogs.prompts().last().title, QStringLiteral("Delete?"));
     EXPECT_EQ(dialogs.prompts().last().buttons, MsgButtons::YesNo);
+    EXPECT_EQ(dialogs.prompts().last().defaultButton, 1) << "No is the default";
     EXPECT_TRUE(page.names().isEmpty());
     EXPECT_TRUE(db.queries().isEmpty());
     EXPECT_EQ(page.list()->topLevelItem(0)->text(0), QStringLiteral("No Queries"));

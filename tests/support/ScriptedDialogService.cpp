@@ -9,12 +9,25 @@ DialogService *g_current = nullptr;
 // Records the texts of one wait window into its prompt.
 class ScriptedWaitWindow : public WaitWindow {
 public:
-    ScriptedWaitWindow(QList<ScriptedDialogService::Prompt> &prompts, int index)
-        : m_prompts(prompts), m_index(index), m_text(prompts[index].text) {}
+    ScriptedWaitWindow(QList<ScriptedDialogService::Prompt> &prompts, int index, int &cancelAfter)
+        : m_prompts(prompts), m_index(index), m_text(prompts[index].text), m_cancelAfter(cancelAfter) {}
     ~ScriptedWaitWindow() override
     {
         if (alive())
             m_prompts[m_index].closed = true;
+    }
+    void setCancellable(bool cancellable) override
+    {
+        m_cancellable = cancellable;
+        if (alive())
+            m_prompts[m_index].cancellable = cancellable;
+    }
+    bool cancelRequested() override
+    {
+        if (!m_cancellable || m_cancelAfter < 0 || m_changes < m_cancelAfter)
+            return false;
+        m_cancelAfter = -1; // one window only
+        return true;
     }
     void setCaption(const QString &caption) override
     {
@@ -24,6 +37,7 @@ public:
     void setText(const QString &text) override
     {
         m_text = text;
+        ++m_changes;
         if (!alive())
             return;
         m_prompts[m_index].text = text;
@@ -41,6 +55,9 @@ private:
     QList<ScriptedDialogService::Prompt> &m_prompts;
     int m_index;
     QString m_text;
+    int &m_cancelAfter;
+    bool m_cancellable = false;
+    int m_changes = 0;
 };
 
 const char *kindName(ScriptedDialogService::Kind kind)
@@ -71,6 +88,8 @@ ScriptedDialogService::~ScriptedDialogService()
 {
     if (!m_answers.isEmpty())
         ADD_FAILURE() << m_answers.size() << " queued dialog answer(s) were never asked for";
+    if (m_cancelWaitAfter >= 0)
+        ADD_FAILURE() << "a queued Cancel of a wait window was never asked for";
     g_current = m_previous;
     DialogService::setInstance(m_previous);
 }
@@ -156,9 +175,10 @@ bool ScriptedDialogService::takeAnswer(Kind kind, const Prompt &prompt, Answer &
 }
 
 MsgAnswer ScriptedDialogService::messageBox(const QString &text, const QString &title,
-                                            MsgIcon icon, MsgButtons buttons, int)
+                                            MsgIcon icon, MsgButtons buttons, int defaultButton)
 {
     Prompt p{Kind::Message, title, text, icon, buttons, {}, {}, {}};
+    p.defaultButton = defaultButton;
     Answer a{Kind::Message};
     if (!takeAnswer(Kind::Message, p, a))
         return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
@@ -195,7 +215,7 @@ std::unique_ptr<WaitWindow> ScriptedDialogService::showWait(const QString &capti
                                                             const QString &text)
 {
     m_prompts << Prompt{Kind::Wait, caption, text, MsgIcon::None, MsgButtons::Ok, {}, {}, {text}};
-    return std::make_unique<ScriptedWaitWindow>(m_prompts, int(m_prompts.size()) - 1);
+    return std::make_unique<ScriptedWaitWindow>(m_prompts, int(m_prompts.size()) - 1, m_cancelWaitAfter);
 }
 
 bool ScriptedDialogService::selectItems(const QString &title, const QStringList &available,
@@ -237,6 +257,11 @@ void ScriptedDialogService::answerPassword(const QString &entry, const QString &
     a.confirmation = confirmation;
     a.remember = remember;
     m_answers << a;
+}
+
+void ScriptedDialogService::cancelWaitAfter(int textChanges)
+{
+    m_cancelWaitAfter = textChanges;
 }
 
 void ScriptedDialogService::cancelPassword()

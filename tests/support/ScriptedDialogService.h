@@ -26,7 +26,9 @@ public:
         QStringList waitTexts;  // wait windows: every text shown, in order
         QStringList choices = {};                       // input with a choice: the choices
         PasswordMode passwordMode = PasswordMode::Verify; // password windows
-        bool closed = false;                            // wait windows: closed again
+        int defaultButton = 0;                            // message boxes: 0 first, 1 second...
+        bool cancellable = false;                         // wait windows with a Cancel button
+        bool closed = false;                              // wait windows: closed again
     };
 
     // Installs itself as the service; the previous one comes back on destruction.
@@ -46,6 +48,9 @@ public:
     void answerPassword(const QString &entry, const QString &confirmation = QString(),
                         bool remember = false);
     void cancelPassword();
+    // The next cancellable wait window reports Cancel once its text has been changed this
+    // many times (0: at its first question).
+    void cancelWaitAfter(int textChanges);
     // For a choice box: the index of the button pressed (-1: closed without a choice).
     void answerChoice(int index);
 
@@ -94,5 +99,6 @@ private:
 
     QList<Prompt> m_prompts;
     QList<Answer> m_answers;
+    int m_cancelWaitAfter = -1;
     DialogService *m_previous = nullptr;
 };

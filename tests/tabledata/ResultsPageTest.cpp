@@ -1,13 +1,23 @@
 #include "CGridCtrl.h"
+#include "CellSearch.h"
 #include "ColumnMath.h"
 #include "CustomZoomDialog.h"
+#include "DateZoomDialog.h"
+#include "OnModal.h"
+#include "EngineCursor.h"
+#include "TextZoomDialog.h"
 #include "FindReplaceDialog.h"
 #include "ResultsWindow.h"
 #include "ResultsFixture.h"
 
 #include <QAction>
+#include <QCalendarWidget>
+#include <QPlainTextEdit>
+#include <QTimeEdit>
+#include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,6 +26,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -25,6 +36,17 @@ class ResultsPageTest : public ResultsFixture {
 protected:
     CGridCtrl &grid() { return *page->grid(); }
     QStringList messages() const { return dialogs.messages(); }
+    // Types into whatever has the keyboard focus, as a user would.
+    static void type(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    }
+    static void press(Qt::Key key)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        settle();
+    }
     // Lets queued work finish: the grid commits an edit, then the page reshapes it.
     static void settle()
     {
@@ -101,18 +123,21 @@ TEST_F(ResultsPageTest, WidthsComeFromTheFieldsTable)
          QStringLiteral("INSERT INTO MSysDORFields VALUES (\"Gone\", \"other\", 900)")});
     page->refresh();
     EXPECT_EQ(grid().columnWidth(1), 120);
-    EXPECT_EQ(grid().columnWidth(3), 100); // no row: the grid's default
+    const int fitted = grid().columnWidth(3); // no row: fitted to its header and values
+    EXPECT_GE(fitted, grid().fontMetrics().horizontalAdvance(QStringLiteral("Member")));
+    EXPECT_LT(fitted, 120);
     EXPECT_LT(grid().columnWidth(2), page->width());
     EXPECT_GT(grid().columnWidth(2), 500);
     EXPECT_EQ(storedSize(QStringLiteral("people"), QStringLiteral("Gone")), QString());
     EXPECT_EQ(storedSize(QStringLiteral("other"), QStringLiteral("Gone")), QStringLiteral("900"));
 
-    // zoom scales the stored width
+    // zoom scales the stored width, and a fitted one with its text
     page->setZoom(150);
     EXPECT_EQ(grid().columnWidth(1), 180);
-    EXPECT_EQ(grid().columnWidth(3), 150);
+    EXPECT_GT(grid().columnWidth(3), fitted * 5 / 4);
     EXPECT_EQ(SettingsKey(QStringLiteral("TableView")).readNumber(QStringLiteral("LastZoom"), 0), 150);
     page->setZoom(100);
+    EXPECT_EQ(grid().columnWidth(3), fitted);
 
     // the user's resize is stored in twips
     emit grid().columnResized(4, 80);
@@ -125,15 +150,60 @@ TEST_F(ResultsPageTest, WidthsComeFromTheFieldsTable)
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM MSysDORFields")).size(), before);
 }
 
+// A query showing some of a table's fields keeps the stored widths of the others; only
+// widths of fields the table no longer has are removed.
+TEST_F(ResultsPageTest, QueryOnSomeFieldsKeepsTheWidthsOfTheOthers)
+{
+    showPeople();
+    run({QStringLiteral("INSERT INTO MSysDORFields VALUES (\"Name\", \"people\", 1800)"),
+         QStringLiteral("INSERT INTO MSysDORFields VALUES (\"Age\", \"people\", 1500)"),
+         QStringLiteral("INSERT INTO MSysDORFields VALUES (\"Score\", \"people\", 1200)"),
+         QStringLiteral("INSERT INTO MSysDORFields VALUES (\"Gone\", \"people\", 900)")});
+    page->showSql(QStringLiteral("SELECT [Name] FROM [people] WHERE [Age] > 1"), QString());
+    EXPECT_EQ(storedSize(QStringLiteral("people"), QStringLiteral("Age")), QStringLiteral("1500"));
+    EXPECT_EQ(storedSize(QStringLiteral("people"), QStringLiteral("Score")), QStringLiteral("1200"));
+    EXPECT_EQ(storedSize(QStringLiteral("people"), QStringLiteral("Gone")), QString());
+    showPeople();
+    EXPECT_EQ(grid().columnWidth(2), 100);
+}
+
 TEST_F(ResultsPageTest, WidthsLoadedBeforeLayoutFollowTheRealSize)
 {
     // a page filled before it is shown, as the main window does
+    showPeople();
     ResultsPage hidden(connection());
     hidden.showSql(QStringLiteral("SELECT * FROM [people]"), QStringLiteral("people"));
     hidden.resize(700, 400);
     hidden.show();
     QApplication::processEvents();
-    EXPECT_EQ(hidden.grid()->columnWidth(1), 100);
+    for (int column = 1; column <= 4; ++column)
+        EXPECT_EQ(hidden.grid()->columnWidth(column), grid().columnWidth(column)) << column;
+}
+
+TEST_F(ResultsPageTest, ColumnsOpenFittedToHeaderAndFirstScreen)
+{
+    const QString longText(400, QLatin1Char('w'));
+    run({QStringLiteral("CREATE TABLE [fit] ('A' text,'AVeryLongHeaderForATinyValue' int,'Notes' text,'Later' text)"),
+         QStringLiteral("INSERT INTO [fit] VALUES (\"Wolfgang Amadeus Mozart\", 1, \"%1\", \"x\")").arg(longText)});
+    for (int i = 0; i < 200; ++i)
+        run({QStringLiteral("INSERT INTO [fit] VALUES (\"a\", 2, \"b\", \"x\")")});
+    // far below the first screen: does not widen its column
+    run({QStringLiteral("INSERT INTO [fit] VALUES (\"a\", 2, \"b\", \"%1\")").arg(longText)});
+    page->showSql(QStringLiteral("SELECT * FROM [fit]"), QStringLiteral("fit"));
+    const QFontMetrics metrics(grid().font());
+    QFont bold = grid().font();
+    bold.setBold(true);
+    // a value wider than its header, a header wider than its values
+    EXPECT_GT(grid().columnWidth(1), metrics.horizontalAdvance(QStringLiteral("Wolfgang Amadeus Mozart")));
+    EXPECT_GT(grid().columnWidth(2), QFontMetrics(bold).horizontalAdvance(QStringLiteral("AVeryLongHeaderForATinyValue")));
+    // a very long value is cut to a sensible width, not the whole text
+    EXPECT_LE(grid().columnWidth(3), 300);
+    EXPECT_GT(grid().columnWidth(3), 200);
+    EXPECT_LT(grid().columnWidth(4), 100);
+    // a width the user dragged is kept over the fitted one
+    emit grid().columnResized(2, 60);
+    page->refresh();
+    EXPECT_EQ(grid().columnWidth(2), 60);
 }
 
 TEST_F(ResultsPageTest, OneFieldFillsTheVisibleWidth)
@@ -207,6 +277,93 @@ TEST_F(ResultsPageTest, TypingIntoTheGridWritesThrough)
     EXPECT_EQ(rows(QStringLiteral("SELECT [Member] FROM [people]")).at(1), QStringLiteral("True"));
 }
 
+// Collects Qt's warnings while it lives.
+class WarningLog {
+public:
+    WarningLog() { s_log = &m_lines; m_previous = qInstallMessageHandler(&WarningLog::handle); }
+    ~WarningLog() { qInstallMessageHandler(m_previous); s_log = nullptr; }
+    QStringList lines() const { return m_lines; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &, const QString &text)
+    {
+        if (s_log && type >= QtWarningMsg && !text.contains(QLatin1String("propagateSizeHints")))
+            *s_log << text;
+    }
+    static inline QStringList *s_log = nullptr;
+    QStringList m_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+TEST_F(ResultsPageTest, TabAndEnterInTheNewRecordRowKeepEveryValue)
+{
+    WarningLog warnings;
+    showPeople();
+    page->setFocus();
+    ASSERT_TRUE(grid().hasFocus());
+    page->addNewRecord();
+    ASSERT_EQ(grid().focusRow(), 4);
+    // type, Tab, type, Tab, Tab, type, Enter: one record with all three values
+    type(QStringLiteral("Dee"));
+    ASSERT_TRUE(grid().isEditing());
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(grid().isEditing()) << "Tab opens the next cell of the same record";
+    EXPECT_EQ(grid().focusRow(), 4);
+    EXPECT_EQ(grid().focusColumn(), 2);
+    type(QStringLiteral("51"));
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab); // past the check box
+    ASSERT_EQ(grid().focusColumn(), 4);
+    type(QStringLiteral("7.5"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM [people]")).last(), QStringLiteral("Dee|51||7.5"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM [people]")).size(), 4);
+    // Enter moved down onto the new "*" row; the focus never left the grid
+    EXPECT_EQ(grid().focusRow(), 5);
+    EXPECT_EQ(grid().itemText(5, 0), QStringLiteral("*"));
+    EXPECT_EQ(grid().itemText(4, 0), QStringLiteral("4"));
+    EXPECT_TRUE(grid().isAncestorOf(QApplication::focusWidget()) || grid().hasFocus());
+    EXPECT_EQ(page->navigatorCount(), QStringLiteral("of 4"));
+    EXPECT_EQ(warnings.lines(), QStringList()) << "no editor may be lost on the way";
+
+    // Enter on a cell that is not being edited moves down too
+    grid().setFocusCell(1, 1);
+    QTest::keyClick(&grid(), Qt::Key_Return);
+    EXPECT_EQ(grid().focusRow(), 2);
+}
+
+TEST_F(ResultsPageTest, DeleteKeyClearsTheSelectedCells)
+{
+    showPeople();
+    page->setFocus();
+    // a block of Name and Age over the first two records
+    grid().setFocusCell(1, 1);
+    QTest::keyClick(&grid(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&grid(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(&grid(), Qt::Key_Delete);
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM [people]")),
+              (QStringList{"||True|1.5", "||False|2.5", "Cy|40|True|"}));
+    EXPECT_FALSE(grid().isEditing());
+    // inside an editor, Delete edits the text instead
+    grid().setFocusCell(3, 1);
+    QTest::keyClick(&grid(), Qt::Key_F2);
+    ASSERT_TRUE(grid().isEditing());
+    QTest::keyClick(grid().editor(), Qt::Key_Home);
+    QTest::keyClick(grid().editor(), Qt::Key_Delete);
+    QTest::keyClick(grid().editor(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Name] FROM [people]")).last(), QStringLiteral("y"));
+    // the menu's Clear does the same as the key
+    grid().setFocusCell(3, 2);
+    page->runCommand(ResultsPage::CmdClear);
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Age] FROM [people]")).last(), QString());
+    // a read-only view clears nothing
+    page->setReadOnly(true);
+    grid().setFocusCell(1, 4);
+    QTest::keyClick(&grid(), Qt::Key_Delete);
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Score] FROM [people]")).first(), QStringLiteral("1.5"));
+}
+
 TEST_F(ResultsPageTest, AnEditorClosedUnchangedWritesNothing)
 {
     run({QStringLiteral("INSERT INTO [people] VALUES (\"Dee\", 1, 0, 0.30000000000000004)")});
@@ -267,6 +424,7 @@ TEST_F(ResultsPageTest, DeleteAndDuplicateRecords)
     page->deleteRecord();
     EXPECT_EQ(dialogs.prompts().last().title, QStringLiteral("Delete record?"));
     EXPECT_EQ(dialogs.prompts().last().text, QStringLiteral("Are you sure you want to delete the current record?"));
+    EXPECT_EQ(dialogs.prompts().last().defaultButton, 1) << "No is the default";
     EXPECT_EQ(rows(QStringLiteral("SELECT [Name] FROM [people]")), (QStringList{"Ann Lee", "Cy"}));
     EXPECT_EQ(grid().rowCount(), 4);
     EXPECT_EQ(grid().focusRow(), 2);
@@ -339,6 +497,109 @@ TEST_F(ResultsPageTest, ShowEditSqlSource)
     EXPECT_EQ(page->currentSql(), QStringLiteral("SELECT [Name] FROM [people]"));
     EXPECT_EQ(page->unfilteredSql(), page->currentSql());
     EXPECT_EQ(grid().columnCount(), 2);
+}
+
+// A statement that writes runs once and says what it did; the view shows its rows again
+// and the box is not shown a second time.
+TEST_F(ResultsPageTest, SqlSourceThatChangesDataRunsOnceAndSaysWhatItDid)
+{
+    showPeople();
+    dialogs.answerInput(QStringLiteral("UPDATE [people] SET [Age] = [Age] + 1 WHERE [Age] > 0"));
+    dialogs.answerMessage();
+    page->editSqlSource();
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("SQL Statement|The statement was run: 2 records affected.")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Age] FROM [people]")),
+              (QStringList{QStringLiteral("31"), QString(), QStringLiteral("41")}));
+    EXPECT_EQ(page->currentSql(), QStringLiteral("SELECT * FROM [people]"));
+    // The view's own records show the change (the grid reads where it likes, so go to the first).
+    ASSERT_TRUE(page->recordset().moveTo(0));
+    EXPECT_EQ(page->recordset().fieldText(1), QStringLiteral("31"));
+
+    dialogs.clear();
+    dialogs.answerInput(QStringLiteral("CREATE TABLE [more] ('x' int)"));
+    dialogs.answerMessage();
+    page->editSqlSource();
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("SQL Statement|The statement was run.")});
+    EXPECT_TRUE(RecordsetText::tableExists(connection(), QStringLiteral("more")));
+}
+
+TEST_F(ResultsPageTest, ShiftF2EnlargesADateOrATextCell)
+{
+    run({QStringLiteral("CREATE TABLE [events] ('What' text,'When' datetime,'Done' bit)"),
+         QStringLiteral("INSERT INTO [events] VALUES (\"Launch\", #2024-02-28 09:30:00#, 0)")});
+    page->showSql(QStringLiteral("SELECT * FROM [events]"), QStringLiteral("events"));
+    // Shift+F2 on the grid, with the dialog it opens handled by the action
+    auto shiftF2 = [this](const std::function<void()> &armDialog) {
+        // a closed dialog hands the activation back to the page a moment later
+        page->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+        armDialog();
+        QTest::keyClick(&grid(), Qt::Key_F2, Qt::ShiftModifier);
+    };
+    auto storedWhen = [this](int record) {
+        Recordset rs(&connection());
+        rs.openQuietly(QStringLiteral("SELECT [When] FROM [events]"));
+        rs.moveTo(record);
+        return rs.cursor()->value(0).toDateTime();
+    };
+
+    // a date: the calendar starts on the cell's day and time; OK writes the day picked
+    grid().setFocusCell(1, 2);
+    shiftF2([] {
+        onModal<DateZoomDialog>([](DateZoomDialog *dialog) {
+            EXPECT_EQ(dialog->calendar()->selectedDate(), QDate(2024, 2, 28));
+            EXPECT_EQ(dialog->timeEdit()->time(), QTime(9, 30));
+            EXPECT_EQ(dialog->property("helpAnchor").toString(), QStringLiteral("DATE_LARGECELL_SCREEN"));
+            dialog->calendar()->setSelectedDate(QDate(2024, 2, 29));
+            dialog->timeEdit()->setTime(QTime(13, 45, 10));
+            dialog->accept();
+        });
+    });
+    EXPECT_EQ(storedWhen(0).date(), QDate(2024, 2, 29));
+    EXPECT_EQ(storedWhen(0).time(), QTime(13, 45, 10));
+    // Cancel leaves it
+    onModal<DateZoomDialog>([](DateZoomDialog *dialog) {
+        dialog->calendar()->setSelectedDate(QDate(2000, 1, 1));
+        dialog->reject();
+    });
+    page->runCommand(ResultsPage::CmdEnlargeCell);
+    EXPECT_EQ(storedWhen(0).date(), QDate(2024, 2, 29));
+
+    // a long text in a large area, lines and all
+    grid().setFocusCell(1, 1);
+    shiftF2([] {
+        onModal<TextZoomDialog>([](TextZoomDialog *dialog) {
+            EXPECT_EQ(dialog->text(), QStringLiteral("Launch"));
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("What"));
+            QTest::keyClicks(dialog->editor(), QStringLiteral(" day"));
+            QTest::keyClick(dialog->editor(), Qt::Key_Return);
+            QTest::keyClicks(dialog->editor(), QStringLiteral("second line"));
+            dialog->accept();
+        });
+    });
+    EXPECT_EQ(rows(QStringLiteral("SELECT [What] FROM [events]")), QStringList{"Launch day\nsecond line"});
+
+    // on the new-record row a picked date makes the record; a Boolean has no enlarged form
+    page->addNewRecord();
+    grid().setFocusCell(2, 2);
+    shiftF2([] {
+        onModal<DateZoomDialog>([](DateZoomDialog *dialog) {
+            dialog->setValue(QDateTime(QDate(2025, 1, 2), QTime(0, 0), Qt::UTC));
+            dialog->accept();
+        });
+    });
+    settle();
+    EXPECT_EQ(page->recordCount(), 2);
+    EXPECT_EQ(storedWhen(1).date(), QDate(2025, 1, 2));
+    grid().setFocusCell(1, 3);
+    QTimer::singleShot(0, qApp, [] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            ADD_FAILURE() << "a Boolean cell opened a dialog";
+            dialog->reject();
+        }
+    });
+    page->enlargeCell();
+    QApplication::processEvents();
 }
 
 // ---- filters and sorting ----
@@ -431,6 +692,88 @@ TEST_F(ResultsPageTest, SortPutsTheNewestKeyFirst)
     EXPECT_EQ(page->currentSql(), QStringLiteral("SELECT * FROM [people] ORDER BY [Name] ASC, [Age] DESC"));
     EXPECT_EQ(grid().itemText(1, 1), QStringLiteral("Ann Lee"));
     EXPECT_TRUE(page->isFiltered());
+}
+
+TEST_F(ResultsPageTest, HeaderClicksSortAndShowArrowsAndTheFilteredMark)
+{
+    showPeople();
+    EXPECT_FALSE(page->isFilteredMarkShown());
+    QHeaderView *header = grid().horizontalHeader();
+    auto clickHeader = [header](int section, Qt::KeyboardModifiers modifiers = {}) {
+        const int x = header->sectionViewportPosition(section) + header->sectionSize(section) / 2;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers, QPoint(x, header->height() / 2));
+    };
+    clickHeader(1); // Age
+    EXPECT_EQ(page->currentSql(), QStringLiteral("SELECT * FROM [people] ORDER BY [Age] ASC"));
+    EXPECT_EQ(grid().sortMark(2), 1);
+    EXPECT_TRUE(page->isFilteredMarkShown());
+    EXPECT_EQ(grid().selectedColumn(), -1) << "a plain click sorts and selects nothing";
+    clickHeader(1); // again: the other way
+    EXPECT_EQ(page->currentSql(), QStringLiteral("SELECT * FROM [people] ORDER BY [Age] DESC, [Age] ASC"));
+    EXPECT_EQ(grid().sortMark(2), -1);
+    EXPECT_EQ(grid().itemText(1, 1), QStringLiteral("Cy"));
+    clickHeader(0); // Name becomes the first key; Age keeps its arrow
+    EXPECT_EQ(grid().sortMark(1), 1);
+    EXPECT_EQ(grid().sortMark(2), -1);
+    EXPECT_EQ(grid().model()->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(),
+              QStringLiteral("Sorted ascending (sort key 1)"));
+    EXPECT_FALSE(grid().model()->headerData(0, Qt::Horizontal, Qt::DecorationRole).isNull());
+    EXPECT_TRUE(grid().model()->headerData(2, Qt::Horizontal, Qt::DecorationRole).isNull());
+
+    // Ctrl+click and the header's menu select a whole column instead
+    const QString sorted = page->currentSql();
+    clickHeader(3, Qt::ControlModifier);
+    EXPECT_EQ(grid().selectedColumn(), 4);
+    EXPECT_EQ(page->currentSql(), sorted);
+    QMenu *menu = grid().headerMenu();
+    QStringList entries;
+    for (QAction *action : menu->actions())
+        if (!action->isSeparator())
+            entries << action->text();
+    EXPECT_EQ(entries, (QStringList{"Select Column", "Sort Ascending", "Sort Descending"}));
+
+    // the menu's sort is the same command, and Remove Filter takes arrows and mark away
+    grid().setFocusCell(1, 4);
+    page->runCommand(ResultsPage::CmdSortDescending);
+    EXPECT_EQ(grid().sortMark(4), -1);
+    page->removeFilter();
+    EXPECT_FALSE(page->isFilteredMarkShown());
+    for (int column = 1; column <= 4; ++column)
+        EXPECT_EQ(grid().sortMark(column), 0);
+    // a filter shows the mark too
+    grid().setFocusCell(1, 1);
+    dialogs.answerInput(QStringLiteral("Bob"));
+    page->filter(FilterCommand::Equal);
+    EXPECT_TRUE(page->isFilteredMarkShown());
+}
+
+TEST_F(ResultsPageTest, ZoomScalesTextRowsAndWidthsAndMarksTheLevel)
+{
+    showPeople();
+    const double size = grid().font().pointSizeF();
+    const int row = grid().rowHeight(1);
+    const int header = grid().rowHeight(0);
+    EXPECT_TRUE(page->command(ResultsPage::CmdZoom100)->isChecked());
+    page->runCommand(ResultsPage::CmdZoom150);
+    EXPECT_NEAR(grid().font().pointSizeF(), size * 1.5, 0.01);
+    EXPECT_GT(grid().rowHeight(1), row * 5 / 4);
+    EXPECT_GT(grid().rowHeight(0), header * 5 / 4);
+    EXPECT_NEAR(grid().model()->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().pointSizeF(), size * 1.5, 0.01);
+    EXPECT_TRUE(page->command(ResultsPage::CmdZoom150)->isChecked());
+    EXPECT_FALSE(page->command(ResultsPage::CmdZoom100)->isChecked());
+    // a percentage of its own checks Custom
+    page->setZoom(180);
+    EXPECT_TRUE(page->command(ResultsPage::CmdZoomCustom)->isChecked());
+    // the zoom holds across reloads and for a new page
+    page->refresh();
+    EXPECT_NEAR(grid().font().pointSizeF(), size * 1.8, 0.01);
+    ResultsPage other(connection());
+    other.showSql(QStringLiteral("SELECT * FROM [people]"), QStringLiteral("people"));
+    EXPECT_NEAR(other.grid()->font().pointSizeF(), size * 1.8, 0.01);
+    page->setZoom(50);
+    EXPECT_LT(grid().rowHeight(1), row);
+    page->setZoom(100);
+    EXPECT_EQ(grid().rowHeight(1), row);
 }
 
 TEST_F(ResultsPageTest, AdvancedFilterNeedsTheQueryBuilder)
@@ -526,6 +869,111 @@ TEST_F(ResultsPageTest, ReplaceAndReplaceAll)
               QStringLiteral("Search Info|Find text: \n0\n\nReplace text: \nx\n\nSearching in Field: \nAge\n\n"));
 }
 
+TEST_F(ResultsPageTest, ReplaceAllTellsItsProgressAndKeepsWhatItDidWhenCancelled)
+{
+    // 1,200 cells holding "cat": progress after every 500 replaced cells
+    run({QStringLiteral("CREATE TABLE [many] ('Pet' varchar(20),'N' int)"),
+         QStringLiteral("INSERT INTO [many] VALUES (\"cat\", 1)")});
+    for (int i = 0; i < 10; ++i) // 1,024 rows
+        run({QStringLiteral("INSERT INTO [many] SELECT * FROM [many]")});
+    for (int i = 0; i < 176; ++i)
+        run({QStringLiteral("INSERT INTO [many] VALUES (\"cat\", 2)")});
+    page->showSql(QStringLiteral("SELECT * FROM [many]"), QStringLiteral("many"));
+    ASSERT_EQ(page->recordCount(), 1200);
+    const QString count = QStringLiteral("SELECT count(*) FROM [many] WHERE [Pet] = \"%1\"");
+
+    // without "Replace With..." ticked nothing is replaced
+    FindState state;
+    state.findText = QStringLiteral("cat");
+    state.replaceText = QStringLiteral("dog");
+    page->findState() = state;
+    dialogs.answerMessage();
+    EXPECT_EQ(page->replaceAll(), 0);
+    EXPECT_EQ(messages().last(),
+              QStringLiteral("Replace All|Tick \"Replace With...\" in Find/Replace and enter the replacement first."));
+    dialogs.answerMessage();
+    page->replace();
+    EXPECT_EQ(rows(count.arg(QStringLiteral("cat"))), QStringList{"1200"});
+
+    // Cancel at the first progress: the 500 cells replaced so far stay replaced
+    state.replacing = true;
+    page->findState() = state;
+    dialogs.clear();
+    dialogs.cancelWaitAfter(1);
+    dialogs.answerMessage();
+    EXPECT_EQ(page->replaceAll(), 500);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Replace All|500 replacement(s) made in table")});
+    EXPECT_EQ(rows(count.arg(QStringLiteral("dog"))), QStringList{"500"});
+    const ScriptedDialogService::Prompt wait = dialogs.prompts().first();
+    EXPECT_EQ(wait.kind, Kind::Wait);
+    EXPECT_TRUE(wait.cancellable);
+    ASSERT_EQ(wait.waitTexts.size(), 2);
+    EXPECT_EQ(wait.waitTexts.first(),
+              QStringLiteral("Looking for all values \"cat\" in column:\nall columns\nand replacing with the value dog"));
+    EXPECT_TRUE(wait.waitTexts.last().endsWith(QStringLiteral("500 of 1200 records searched, 500 replacement(s) made")))
+        << wait.waitTexts.last().toStdString();
+
+    // run to the end: the rest, with a progress line per 500 cells
+    dialogs.clear();
+    dialogs.answerMessage();
+    page->findState().resetFound();
+    EXPECT_EQ(page->replaceAll(), 700);
+    EXPECT_EQ(rows(count.arg(QStringLiteral("dog"))), QStringList{"1200"});
+    EXPECT_EQ(dialogs.prompts().first().waitTexts.size(), 2);
+}
+
+TEST_F(ResultsPageTest, TheFirstPassOverTextFieldsNeverLosesAMatch)
+{
+    // texts that only the exact rule can tell apart: case, letters beyond ASCII that fold
+    // to ASCII ones (Kelvin sign, long s), quotes, words inside words, numbers
+    run({QStringLiteral("CREATE TABLE [texts] ('A' varchar(40),'B' text,'N' int)")});
+    const QStringList values = {"5\u212A", "the cat", "CATALOG", "mi\u017F", "say \"\"hi\"\"",
+                                "\u00C9t\u00E9", "\u00E9t\u00E9", "", "77 cats", "x"};
+    for (int i = 0; i < values.size(); ++i)
+        run({QStringLiteral("INSERT INTO [texts] VALUES (\"%1\", \"%2\", %3)")
+                 .arg(values.at(i), values.at(values.size() - 1 - i)).arg(i * 7)});
+    const struct {
+        const char *find;
+        bool matchCase;
+        bool wholeWords;
+    } cases[] = {{"cat", false, false}, {"CAT", true, false}, {"cat", false, true}, {"k", false, false},
+                 {"S", false, false},   {"\"hi", false, false}, {"\u00C9T", false, false}, {"7", false, false},
+                 {"zz", false, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.find);
+        const QString find = QString::fromUtf8(c.find);
+        // what a walk over every cell finds
+        QStringList expected;
+        Recordset all(&connection());
+        ASSERT_TRUE(all.openQuietly(QStringLiteral("SELECT * FROM [texts] ORDER BY [N] DESC")));
+        for (int r = 0; r < all.recordCount(); ++r) {
+            all.moveTo(r);
+            for (int f = 0; f < all.fieldCount(); ++f)
+                if (CellSearch::match(all.fieldText(f), find, c.matchCase, c.wholeWords) >= 0)
+                    expected << QStringLiteral("%1,%2").arg(r + 1).arg(f + 1);
+        }
+        // what the page finds, Next after Next, on a sorted view
+        page->showSql(QStringLiteral("SELECT * FROM [texts] ORDER BY [N] DESC"), QStringLiteral("texts"));
+        FindState state;
+        state.findText = find;
+        state.matchCase = c.matchCase;
+        state.wholeWords = c.wholeWords;
+        state.fromTop = true;
+        QStringList found;
+        dialogs.answerMessage(); // the last search finds no more
+        page->find(state);
+        while (page->findState().found && found.size() <= expected.size()) {
+            found << QStringLiteral("%1,%2").arg(grid().focusRow()).arg(grid().focusColumn());
+            if (page->findState().moreInCell)
+                found.removeLast(); // counted once per cell
+            page->findNext();
+        }
+        found.removeDuplicates();
+        EXPECT_EQ(found, expected);
+        dialogs.clear();
+    }
+}
+
 // ---- column math ----
 
 TEST_F(ResultsPageTest, ColumnMathMessages)
@@ -587,6 +1035,33 @@ TEST_F(ResultsPageTest, QuietColumnMath)
     ASSERT_TRUE(rs.openQuietly(QStringLiteral("SELECT [Age], [Score] FROM [people] ORDER BY [Age] DESC")));
     EXPECT_EQ(ColumnMath::sum(QStringLiteral("Score"), rs, false), QStringLiteral("4"));
     EXPECT_EQ(ColumnMath::average(QStringLiteral("Age"), rs, false), QStringLiteral("35"));
+}
+
+// Column math works on the records the view shows: a record added after a filter (one
+// the filter would leave out) counts, for every command, quiet or not.
+TEST_F(ResultsPageTest, ColumnMathCountsARecordAddedAfterAFilter)
+{
+    Recordset rs(&connection());
+    ASSERT_TRUE(rs.openQuietly(QStringLiteral("SELECT * FROM [people] WHERE [Age] > 35 ORDER BY [Name] DESC")));
+    ASSERT_EQ(rs.recordCount(), 1); // Cy, 40
+    ASSERT_TRUE(rs.addNew());
+    ASSERT_TRUE(rs.setField(0, QStringLiteral("Al"), false));
+    ASSERT_TRUE(rs.setField(1, QStringLiteral("7"), false));
+    ASSERT_TRUE(rs.setField(2, QStringLiteral("False"), false));
+    ASSERT_TRUE(rs.setField(3, QStringLiteral("9.5"), false));
+    ASSERT_TRUE(rs.update());
+    ASSERT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(ColumnMath::sum(QStringLiteral("Age"), rs, false), QStringLiteral("47"));
+    EXPECT_EQ(ColumnMath::average(QStringLiteral("Score"), rs, false), QStringLiteral("9.5"));
+    EXPECT_EQ(ColumnMath::average(QStringLiteral("Member"), rs, false), QStringLiteral("-1"));
+    EXPECT_EQ(ColumnMath::minMax(QStringLiteral("Member"), ColumnMath::Min, rs, false), QStringLiteral("1"));
+    int found = -1;
+    EXPECT_EQ(ColumnMath::minMax(QStringLiteral("Age"), ColumnMath::Min, rs, false, &found), QStringLiteral("7"));
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(ColumnMath::minMax(QStringLiteral("Name"), ColumnMath::Max, rs, false, &found), QStringLiteral("Cy"));
+    EXPECT_EQ(found, 0);
+    // Ann (30) is in the table but not in the view.
+    EXPECT_EQ(ColumnMath::minMax(QStringLiteral("Name"), ColumnMath::Min, rs, false), QStringLiteral("Al"));
 }
 
 // ---- the zoom dialog and the window of its own ----

@@ -74,6 +74,26 @@ TEST(SqlMerge, OrderByKeepsFourKeysNewestFirst)
               QStringLiteral("SELECT * FROM [t] WHERE [x] = 1 ORDER BY [c] DESC, [a,b] ASC"));
 }
 
+TEST(SqlMerge, OrderKeysReadTheLastOrderBy)
+{
+    const struct {
+        const char *sql;
+        const char *keys; // "name:d|name:a"
+    } cases[] = {
+        {"SELECT * FROM [t]", ""},
+        {"SELECT * FROM [t] ORDER BY [a] ASC", "a:a"},
+        {"SELECT * FROM [t] ORDER BY [b] DESC, [a,b] ASC, c, 'd e' desc", "b:d|a,b:a|c:a|d e:d"},
+        {"SELECT * FROM [t] WHERE [x] = \" order by [z] \" ORDER BY [Desc]", "Desc:a"},
+        {"SELECT * FROM [t] ORDER BY [a]DESC", "a:d"},
+    };
+    for (const auto &c : cases) {
+        QStringList keys;
+        for (const SqlMerge::SortKey &key : SqlMerge::orderKeys(QString::fromUtf8(c.sql)))
+            keys << key.name + (key.descending ? ":d" : ":a");
+        EXPECT_EQ(keys.join('|'), QString::fromUtf8(c.keys)) << c.sql;
+    }
+}
+
 TEST(SqlMerge, ConditionAndQuoting)
 {
     EXPECT_EQ(SqlMerge::condition(QStringLiteral("Name"), QStringLiteral("LIKE"),

@@ -5,14 +5,15 @@
 #include <QList>
 #include <QTextStream>
 
-// The dialog service of the command-line runner: every message box is printed as
+// The dialog service of the command-line tools: every message box is printed as
 // "[caption] text" and answered from the answers given on the command line, in order;
 // when they run out, a box takes its first button. Choice boxes (the permission asked
 // before code starts a program or changes a file) take their own answers in order and,
 // when none is left, their last, cautious choice. Other dialogs are printed and cancelled.
+// Wait windows are printed too unless showWaits is off.
 class ConsoleDialogService : public DialogService {
 public:
-    explicit ConsoleDialogService(QTextStream &out);
+    explicit ConsoleDialogService(QTextStream &out, bool showWaits = true);
 
     void addAnswer(MsgAnswer answer) { m_answers.append(answer); }
     void addChoice(int index) { m_choices.append(index); }
@@ -32,6 +33,7 @@ public:
 
 private:
     QTextStream &m_out;
+    bool m_showWaits;
     QList<MsgAnswer> m_answers;
     QList<int> m_choices;
 };
