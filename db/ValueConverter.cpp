@@ -179,28 +179,30 @@ bool ValueConverter::canStoreDate(const QDateTime &value)
     return value.isValid() && value.date().year() >= 100 && value.date().year() <= 9999;
 }
 
-QVariant ValueConverter::fail(const QString &message, bool showMessages)
+QVariant ValueConverter::fail(const QString &message, bool showMessages, QString *problem)
 {
+    if (problem)
+        *problem = message;
     if (showMessages)
         DialogService::instance().messageBox(message, kMessageTitle, MsgIcon::Stop);
     return kInvalidMarker;
 }
 
 QVariant ValueConverter::toValue(int fieldType, int definedSize, const QString &text,
-                                 bool showMessages) const
+                                 bool showMessages, QString *problem) const
 {
     switch (fieldType) {
     case FieldTypes::Characters:
         // A field without a defined size (a computed column) takes any length.
         if (definedSize > 0 && text.size() > definedSize)
-            return fail(kTooLargeMessage, showMessages);
+            return fail(kTooLargeMessage, showMessages, problem);
         [[fallthrough]];
     case FieldTypes::Memo:
     case FieldTypes::Binary:
     case FieldTypes::LongBinary:
         // A NUL would cut the stored text short.
         if (text.contains(QChar(0)))
-            return fail(kAssignMessage, showMessages);
+            return fail(kAssignMessage, showMessages, problem);
         return text;
     case FieldTypes::Boolean:
         return booleanValue(text);
@@ -212,16 +214,16 @@ QVariant ValueConverter::toValue(int fieldType, int definedSize, const QString &
         const std::optional<double> number = parseNumber(text);
         bool fits = false;
         const QVariant value = number ? numberValue(fieldType, *number, &fits) : QVariant();
-        return fits ? value : fail(kNumericMessage, showMessages);
+        return fits ? value : fail(kNumericMessage, showMessages, problem);
     }
     case FieldTypes::DateTime: {
         if (text.isEmpty())
             return QVariant();
         const QDateTime date = parseDate(text);
         if (!date.isValid())
-            return fail(kDateMessage, showMessages);
+            return fail(kDateMessage, showMessages, problem);
         if (!canStoreDate(date))
-            return fail(kDateStoreMessage, showMessages);
+            return fail(kDateStoreMessage, showMessages, problem);
         return date;
     }
     default:

@@ -36,9 +36,10 @@ public:
 
     // Text to field value, telling the user why a text does not fit (title
     // "Save Field Error!", stop icon) when showMessages is on. Returns an invalid
-    // QVariant for null, kInvalidMarker when the text does not fit.
+    // QVariant for null, kInvalidMarker when the text does not fit; problem, when given,
+    // receives the reason (event code reports it as its own error).
     QVariant toValue(int fieldType, int definedSize, const QString &text,
-                     bool showMessages) const;
+                     bool showMessages, QString *problem = nullptr) const;
     // Text to field value without any message: texts are cut to size, and numeric
     // fields also take "true"/"false". kInvalidMarker when the text does not fit.
     QVariant toValueQuietly(int fieldType, int definedSize, const QString &text) const;
@@ -60,7 +61,7 @@ private:
     QVariant booleanValue(const QString &text) const;
     static QVariant numberValue(int fieldType, double number, bool *fits);
     static bool canStoreDate(const QDateTime &value);
-    static QVariant fail(const QString &message, bool showMessages);
+    static QVariant fail(const QString &message, bool showMessages, QString *problem);
 
     QString m_trueText;
     QString m_falseText;

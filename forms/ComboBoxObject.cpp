@@ -90,6 +90,18 @@ int ComboBoxObject::selectedIndex() const
     return m_combo->currentIndex();
 }
 
+void ComboBoxObject::setSelectedIndex(int index)
+{
+    m_combo->setCurrentIndex(index);
+    if (index < 0 && m_combo->isEditable())
+        m_combo->setEditText(QString());
+}
+
+void ComboBoxObject::removeItem(int index)
+{
+    m_combo->removeItem(index);
+}
+
 int ComboBoxObject::findText(const QString &text) const
 {
     for (int i = 0; i < m_combo->count(); ++i)

@@ -37,6 +37,11 @@ public:
     QString itemText(int index) const;
     QString itemValue(int index) const;
     int selectedIndex() const;
+    // Selects the item (-1: none); the box shows its text.
+    void setSelectedIndex(int index);
+    // The first item whose stored value is value; -1 when none.
+    int indexOfValue(const QString &value) const { return findValue(value); }
+    void removeItem(int index);
     // Fills the items from the records of the SQL; false when it cannot be opened.
     bool populate(Recordset &lookup, const QString &sql);
     QString sql() const { return m_sql; }

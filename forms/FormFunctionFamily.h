@@ -15,6 +15,8 @@ public:
     FormFunctionFamily &operator=(const FormFunctionFamily &) = delete;
 
     virtual void addTo(FormFunctionTable &table) = 0;
+    // A run of event code failed: what the code left open (a wait message) closes.
+    virtual void runFailed() {}
 
 protected:
     FormSession &m_session;

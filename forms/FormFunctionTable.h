@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -26,10 +27,21 @@ public:
     void add(const QString &name, Function function);
     const Function *find(const QString &name) const;
     bool contains(const QString &name) const { return m_functions.contains(name); }
+    QStringList names() const { return m_functions.keys(); }
 
     // Every family of the program, made for one form session.
     static std::vector<std::unique_ptr<FormFunctionFamily>> families(FormSession &session);
 
 private:
     QHash<QString, Function> m_functions;
+    // The names code called last: it calls with the same text object again and again (its
+    // parsed statements keep the catalogue's name), so the text's own storage finds the
+    // function without hashing. Each entry keeps its text, so that storage stays the same.
+    struct Recent {
+        QString name;
+        const Function *function = nullptr;
+    };
+    static constexpr int kRecent = 8;
+    mutable Recent m_recent[kRecent];
+    mutable int m_nextRecent = 0;
 };

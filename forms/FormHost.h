@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class FormObject;
 
 // What a form session asks of the window that shows it. A session without a window
@@ -23,4 +25,14 @@ public:
     virtual bool closeForm() { return false; }
     virtual bool switchView(View view) { (void)view; return false; }
     virtual void scrollForm(int amount) { (void)amount; }
+    // Loads another stored form in place of this one once the running code has finished:
+    // on sql instead of its record source when sql is not empty, with access as opening
+    // takes it ("" the stored access type). False when the window cannot load forms.
+    virtual bool loadForm(const QString &name, const QString &sql, const QString &access)
+    {
+        (void)name; (void)sql; (void)access;
+        return false;
+    }
+    // Closes the form and ends the program; true when it closed.
+    virtual bool quitProgram() { return false; }
 };

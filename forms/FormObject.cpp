@@ -9,6 +9,18 @@ const QString FormObject::kInexistentField = QStringLiteral("<!Inexistent Field!
 
 namespace {
 const char *const kObjectProperty = "dorvaneFormObject";
+
+void applyFont(QFont &font, const FormObjectDef::Font &f)
+{
+    if (!f.face.isEmpty())
+        font.setFamily(f.face);
+    if (f.pointSize > 0)
+        font.setPointSizeF(f.pointSize);
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    font.setUnderline(f.underline);
+    font.setStrikeOut(f.strikeOut);
+}
 }
 
 // Redraw off while the value changes, and the change is no edit of the user's.
@@ -46,6 +58,31 @@ void FormObject::setRect(const QRect &rect)
 {
     m_rect = rect;
     applyGeometry();
+}
+
+void FormObject::setForeColour(int stored)
+{
+    m_definition.foreColour = stored;
+    if (QWidget *w = widget())
+        applyColours(w, false);
+}
+
+void FormObject::setBackColour(int stored)
+{
+    m_definition.backColour = stored;
+    if (QWidget *w = widget())
+        applyColours(w, true);
+}
+
+void FormObject::setFont(const FormObjectDef::Font &font)
+{
+    m_definition.font = font;
+    QWidget *w = widget();
+    if (!w)
+        return;
+    QFont shown = w->font();
+    applyFont(shown, font);
+    w->setFont(shown);
 }
 
 void FormObject::applyGeometry()
@@ -142,16 +179,8 @@ void FormObject::adopt(QWidget *widget, bool withFont, bool withColours)
     widget->setProperty(kObjectProperty, QVariant::fromValue<QObject *>(this));
     widget->setObjectName(m_definition.name);
     if (withFont) {
-        const FormObjectDef::Font &f = m_definition.font;
         QFont font = widget->font();
-        if (!f.face.isEmpty())
-            font.setFamily(f.face);
-        if (f.pointSize > 0)
-            font.setPointSizeF(f.pointSize);
-        font.setBold(f.bold);
-        font.setItalic(f.italic);
-        font.setUnderline(f.underline);
-        font.setStrikeOut(f.strikeOut);
+        applyFont(font, m_definition.font);
         widget->setFont(font);
     }
     if (withColours)

@@ -37,6 +37,12 @@ public:
     QRect rect() const { return m_rect; }
     void setRect(const QRect &rect);
 
+    // Colours (stored form: red in the low byte) and font that event code changes; the
+    // object shows them at once.
+    void setForeColour(int stored);
+    void setBackColour(int stored);
+    void setFont(const FormObjectDef::Font &font);
+
     // The bound field found in the data recordset: its index (kUnbound, kMissingField)
     // and its type. A missing field shows kInexistentField and locks the object.
     int fieldIndex() const { return m_fieldIndex; }

@@ -72,7 +72,15 @@ FormSession::OpenResult FormSession::open(const QString &name, const QString &ac
     QString source;
     if (!store.recordSource(name, source))
         return OpenResult::Failed;
-    switch (FormRecordSource::open(m_connection, source, allowVariables, m_variablePrompt, *m_records, m_sourceSql)) {
+    FormRecordSource::Result opened = FormRecordSource::Result::Failed;
+    if (m_sqlOverride.isEmpty()) {
+        opened = FormRecordSource::open(m_connection, source, allowVariables, m_variablePrompt, *m_records,
+                                        m_sourceSql);
+    } else if (m_records->openQuietly(m_sqlOverride)) {
+        m_sourceSql = m_sqlOverride;
+        opened = FormRecordSource::Result::Opened;
+    }
+    switch (opened) {
     case FormRecordSource::Result::Opened:
         break;
     case FormRecordSource::Result::Cancelled:
@@ -124,6 +132,11 @@ FormObject *FormSession::object(const QString &name) const
         if (object->name().compare(name, Qt::CaseInsensitive) == 0)
             return object;
     return nullptr;
+}
+
+bool FormSession::hasForm() const
+{
+    return m_records->isOpen();
 }
 
 int FormSession::recordCount() const
@@ -541,4 +554,15 @@ bool FormSession::objectValue(const QString &name, QString &value)
         return false;
     value = found->value();
     return true;
+}
+
+void FormSession::closeWaitMessage()
+{
+    for (const auto &family : m_families)
+        family->runFailed();
+}
+
+QString FormSession::databasePath() const
+{
+    return m_connection.isOpen() ? m_connection.path() : QString();
 }

@@ -52,6 +52,8 @@ public:
     void setHost(FormHost *host);
     FormHost &host() const { return *m_host; }
     void setVariablePrompt(FormRecordSource::VariablePrompt prompt) { m_variablePrompt = std::move(prompt); }
+    // Set before open: the records open on this SQL instead of the form's record source.
+    void setSqlOverride(const QString &sql) { m_sqlOverride = sql; }
 
     // Opening, before any object exists: the record source resolved and opened, the
     // settings read, the definition loaded. accessOverride: "" keeps the stored access
@@ -66,6 +68,9 @@ public:
     void start();
 
     CDBConnection &connection() const { return m_connection; }
+    // Whether a form runs (its records are open); a session that opened no form serves
+    // the code of a database alone.
+    bool hasForm() const;
     Recordset &records() const { return *m_records; }
     // A second recordset for catalogue and lookup queries.
     Recordset &lookup() const { return *m_lookup; }
@@ -145,6 +150,8 @@ public:
                       QString &error) override;
     bool fieldValue(const QString &field, QString &value) override;
     bool objectValue(const QString &name, QString &value) override;
+    void closeWaitMessage() override;
+    QString databasePath() const override;
 
 signals:
     void changedStateChanged(bool changed);
@@ -166,6 +173,7 @@ private:
     FormHost m_noHost;
     FormHost *m_host = &m_noHost;
     FormRecordSource::VariablePrompt m_variablePrompt;
+    QString m_sqlOverride;
 
     FormDefinition m_definition;
     QString m_sourceSql;

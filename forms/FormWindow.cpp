@@ -31,6 +31,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyleHints>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -115,13 +116,14 @@ bool FormWindow::open(const QString &name, Mode mode, const QString &accessOverr
     return openFormView(name, accessOverride);
 }
 
-bool FormWindow::openFormView(const QString &name, const QString &accessOverride)
+bool FormWindow::openFormView(const QString &name, const QString &accessOverride, const QString &sql)
 {
     tearDownFormView();
     // Without the function catalogue the form still opens; its code then fails at each call.
     Interpreter::checkCatalogue();
     m_session = std::make_unique<FormSession>(m_connection);
     m_session->setHost(this);
+    m_session->setSqlOverride(sql);
     m_session->setVariablePrompt([this](CDBConnection &connection, Recordset &records, QString &sql) {
         return VariableDialog::assign(connection, records, sql, this);
     });
@@ -133,6 +135,7 @@ bool FormWindow::openFormView(const QString &name, const QString &accessOverride
         return false;
     }
     m_mode = FormViewMode;
+    m_shown = {name, sql, accessOverride};
     buildFormView();
     buildMenus();
     buildObjects();
@@ -671,6 +674,38 @@ void FormWindow::scrollForm(int amount)
 {
     if (m_scroll)
         m_scroll->verticalScrollBar()->setValue(m_scroll->verticalScrollBar()->value() + amount);
+}
+
+bool FormWindow::loadForm(const QString &name, const QString &sql, const QString &access)
+{
+    // The running code belongs to the shown form: the new one replaces it afterwards.
+    m_pendingLoad = FormLoad{name, sql, access};
+    QTimer::singleShot(0, this, &FormWindow::loadPendingForm);
+    return true;
+}
+
+void FormWindow::loadPendingForm()
+{
+    if (!m_pendingLoad)
+        return;
+    if (m_session && m_session->interpreter().currentRun()) {
+        // Code still runs (a message box it shows waits for the user): later.
+        QTimer::singleShot(50, this, &FormWindow::loadPendingForm);
+        return;
+    }
+    const FormLoad load = *m_pendingLoad;
+    m_pendingLoad.reset();
+    const FormLoad previous = m_shown;
+    if (openFormView(load.name, load.access, load.sql))
+        return;
+    // The form could not be shown: the one before comes back.
+    if (!previous.name.isEmpty())
+        openFormView(previous.name, previous.access, previous.sql);
+}
+
+bool FormWindow::quitProgram()
+{
+    return exitCommand();
 }
 
 bool FormWindow::switchView(View view)

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CDBConnection;
 class FormObject;
@@ -106,6 +107,8 @@ public:
     bool closeForm() override;
     bool switchView(View view) override;
     void scrollForm(int amount) override;
+    bool loadForm(const QString &name, const QString &sql, const QString &access) override;
+    bool quitProgram() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -114,7 +117,8 @@ protected:
     void reject() override;
 
 private:
-    bool openFormView(const QString &name, const QString &accessOverride);
+    bool openFormView(const QString &name, const QString &accessOverride, const QString &sql = QString());
+    void loadPendingForm();
     void buildFormView();
     void buildMenus();
     void clearMenus();
@@ -155,4 +159,12 @@ private:
     ulong m_lastPressTime = 0;
     QPointer<FormObject> m_lastTap;
     ulong m_lastTapTime = 0;
+    // A form that event code asked for, loaded when the code has finished.
+    struct FormLoad {
+        QString name;
+        QString sql;
+        QString access;
+    };
+    std::optional<FormLoad> m_pendingLoad;
+    FormLoad m_shown;
 };

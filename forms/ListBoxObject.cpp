@@ -78,7 +78,10 @@ bool ListBoxObject::populate(Recordset &lookup, const QString &sql)
         QStringList cells;
         for (int i = 0; i < titles.size(); ++i)
             cells << lookup.fieldText(i);
+        const int before = rowCount();
         addRow(cells);
+        if (rowCount() > before)
+            m_tree->topLevelItem(before)->setData(0, Qt::UserRole, lookup.bookmark());
     }
     m_loading = false;
     lookup.close();
@@ -108,10 +111,12 @@ bool ListBoxObject::hasRow(const QStringList &cells) const
 
 void ListBoxObject::addRow(const QStringList &cells)
 {
-    if (m_definition.uniqueOnly && hasRow(cells))
+    if ((m_definition.uniqueOnly || m_distinct) && hasRow(cells))
         return;
-    if (cells.size() > m_tree->columnCount())
+    if (cells.size() > m_tree->columnCount()) {
         m_tree->setColumnCount(cells.size());
+        applyStyle();
+    }
     new QTreeWidgetItem(m_tree, cells);
 }
 
@@ -119,7 +124,42 @@ void ListBoxObject::setHeader(const QStringList &titles)
 {
     m_tree->setColumnCount(qMax(1, titles.size()));
     m_tree->setHeaderLabels(titles);
-    m_tree->setHeaderHidden(titles.isEmpty());
+    m_hasHeader = !titles.isEmpty();
+    applyStyle();
+}
+
+void ListBoxObject::setStyle(Style style)
+{
+    m_style = style;
+    applyStyle();
+}
+
+void ListBoxObject::applyStyle()
+{
+    m_tree->setHeaderHidden(m_style != Style::Details || !m_hasHeader);
+    for (int c = 1; c < m_tree->columnCount(); ++c)
+        m_tree->setColumnHidden(c, m_style == Style::List);
+}
+
+void ListBoxObject::setCellText(int row, int column, const QString &text)
+{
+    if (QTreeWidgetItem *item = m_tree->topLevelItem(row))
+        item->setText(column, text);
+}
+
+void ListBoxObject::removeRow(int row)
+{
+    m_loading = true;
+    delete m_tree->takeTopLevelItem(row);
+    m_loading = false;
+    m_lastSelected = selectedRow();
+}
+
+qint64 ListBoxObject::rowBookmark(int row) const
+{
+    const QTreeWidgetItem *item = m_tree->topLevelItem(row);
+    const QVariant bookmark = item ? item->data(0, Qt::UserRole) : QVariant();
+    return bookmark.isValid() ? bookmark.toLongLong() : -1;
 }
 
 int ListBoxObject::rowCount() const

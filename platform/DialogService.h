@@ -86,6 +86,17 @@ public:
         return false;
     }
 
+    // A question answered by one of several named buttons, the first one the default and
+    // the last one what Escape chooses (put the cautious choice last). Returns the index
+    // of the chosen button, or -1 when the box was closed without one.
+    // A service that cannot show such a box chooses nothing.
+    virtual int choiceBox(const QString &text, const QString &title, MsgIcon icon,
+                          const QStringList &choices)
+    {
+        Q_UNUSED(text); Q_UNUSED(title); Q_UNUSED(icon); Q_UNUSED(choices);
+        return -1;
+    }
+
     // The service in use; never null once the program or a test has installed one.
     static DialogService &instance();
     static void setInstance(DialogService *service);

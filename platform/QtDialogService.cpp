@@ -112,6 +112,34 @@ MsgAnswer QtDialogService::messageBox(const QString &text, const QString &title,
     return answerOf(*box, buttons);
 }
 
+QMessageBox *QtDialogService::createChoiceBox(const QString &text, const QString &title, MsgIcon icon,
+                                              const QStringList &choices, QWidget *parent)
+{
+    auto *box = new QMessageBox(parent);
+    box->setWindowTitle(title);
+    box->setText(text);
+    box->setTextFormat(Qt::PlainText);
+    box->setIcon(qtIcon(icon));
+    for (int i = 0; i < choices.size(); ++i) {
+        QPushButton *button = box->addButton(choices.at(i), QMessageBox::ActionRole);
+        button->setProperty("choice", i);
+        if (!box->defaultButton())
+            box->setDefaultButton(button);
+        // Escape takes the last choice, the cautious one by convention.
+        box->setEscapeButton(button);
+    }
+    return box;
+}
+
+int QtDialogService::choiceBox(const QString &text, const QString &title, MsgIcon icon,
+                               const QStringList &choices)
+{
+    std::unique_ptr<QMessageBox> box(createChoiceBox(text, title, icon, choices, dialogParent()));
+    box->exec();
+    const QAbstractButton *clicked = box->clickedButton();
+    return clicked && clicked->property("choice").isValid() ? clicked->property("choice").toInt() : -1;
+}
+
 int QtDialogService::fittingWidth(const QFontMetrics &metrics, const QString &text)
 {
     // Room for the text and a little more to type, at least a comfortable line; no

@@ -31,10 +31,16 @@ public:
                             const QStringList &choices, QString &choice) override;
     bool passwordBox(const QString &title, const QString &prompt, PasswordMode mode,
                      QString &entry, QString &confirmation, bool &remember) override;
+    int choiceBox(const QString &text, const QString &title, MsgIcon icon,
+                  const QStringList &choices) override;
 
     static QMessageBox *createMessageBox(const QString &text, const QString &title,
                                          MsgIcon icon, MsgButtons buttons, int defaultButton,
                                          QWidget *parent = nullptr);
+    // A box with one button per choice in order, the first the default, the last the one
+    // Escape presses.
+    static QMessageBox *createChoiceBox(const QString &text, const QString &title, MsgIcon icon,
+                                        const QStringList &choices, QWidget *parent = nullptr);
     // The answer of a finished box: the clicked button, or the escape answer of its set.
     static MsgAnswer answerOf(const QMessageBox &box, MsgButtons buttons);
     // A dialog with the prompt, a line edit (object name "text") and a combo box of the

@@ -6,8 +6,8 @@
 #include "ScriptNumber.h"
 
 #include "DialogService.h"
+#include "FormDispatch.h"
 
-#include <QFile>
 #include <QHash>
 #include <QRandomGenerator>
 
@@ -332,19 +332,28 @@ void fnEval(Interpreter &interpreter, const ScriptArgs &a, QString &result, QStr
     result = QString::number(code);
 }
 
-void fnExec(Interpreter &, const ScriptArgs &a, QString &, QString &)
+QString databaseOf(const Interpreter &interpreter)
 {
-    if (!ScriptHost::instance().startProgram(a.at(0), a.at(1)))
-        DialogService::instance().messageBox(a.at(0) + QStringLiteral(" could not be started!"),
-                                             QStringLiteral("Error!"), MsgIcon::Stop, MsgButtons::Ok);
+    const RunContext *run = interpreter.currentRun();
+    return run && run->form ? run->form->databasePath() : QString();
 }
 
-void fnDelFile(Interpreter &, const ScriptArgs &a, QString &result, QString &)
+void fnExec(Interpreter &interpreter, const ScriptArgs &a, QString &, QString &error)
 {
-    if (QFile::remove(a.at(0))) {
+    if (ScriptHost::instance().startProgramFor(databaseOf(interpreter), a.at(0), a.at(1), error) || !error.isEmpty())
+        return;
+    DialogService::instance().messageBox(a.at(0) + QStringLiteral(" could not be started!"), QStringLiteral("Error!"),
+                                         MsgIcon::Stop, MsgButtons::Ok);
+}
+
+void fnDelFile(Interpreter &interpreter, const ScriptArgs &a, QString &result, QString &error)
+{
+    if (ScriptHost::instance().deleteFileFor(databaseOf(interpreter), a.at(0), error)) {
         result = kOne;
         return;
     }
+    if (!error.isEmpty())
+        return;
     DialogService::instance().messageBox(QStringLiteral("File could not be deleted!"), QStringLiteral("Error!"),
                                          MsgIcon::Stop, MsgButtons::Ok);
     result = kZero;

@@ -27,4 +27,8 @@ public:
 
     // A run failed: a wait-message window the code opened must close.
     virtual void closeWaitMessage() {}
+
+    // The database file the code belongs to; "" for code of no database. Code of a
+    // database asks the user before it reaches outside it (CodePermission).
+    virtual QString databasePath() const { return QString(); }
 };

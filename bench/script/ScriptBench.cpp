@@ -2,11 +2,10 @@
 // round, run a few times; prints the best CPU time in seconds. bench/script.sh sets it
 // against the same loop in python3.
 
-#include "DialogService.h"
+#include "CountingDialogs.h"
 #include "FunctionCatalogue.h"
 #include "Interpreter.h"
 #include "ScriptVariables.h"
-#include "WaitWindow.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -14,25 +13,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-
-namespace {
-// Any box the code shows is a failure of the benchmark; it answers and counts.
-class CountingDialogs : public DialogService {
-public:
-    MsgAnswer messageBox(const QString &text, const QString &, MsgIcon, MsgButtons, int) override
-    {
-        std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
-        ++shown;
-        return MsgAnswer::Ok;
-    }
-    bool inputBox(const QString &, const QString &, QString &) override { return false; }
-    QString openFileName(const QString &, const QString &, const QString &, bool) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    std::unique_ptr<WaitWindow> showWait(const QString &, const QString &) override { return nullptr; }
-    bool selectItems(const QString &, const QStringList &, QStringList &) override { return false; }
-    int shown = 0;
-};
-}
 
 int main(int argc, char **argv)
 {

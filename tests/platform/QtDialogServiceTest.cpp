@@ -131,6 +131,41 @@ TEST(QtDialogService, MessageBoxAnswersTheClickedButtonOrTheEscapeAnswer)
     }
 }
 
+TEST(QtDialogService, ChoiceBoxOffersItsChoicesInOrderAndAnswersTheIndex)
+{
+    const QStringList choices = {"Allow Once", "Always Allow", "Refuse"};
+    std::unique_ptr<QMessageBox> box(
+        QtDialogService::createChoiceBox("Start /bin/true?", "Permission", MsgIcon::Question, choices));
+    EXPECT_EQ(box->windowTitle(), "Permission");
+    EXPECT_EQ(box->text(), "Start /bin/true?");
+    EXPECT_EQ(box->icon(), QMessageBox::Question);
+    QStringList shown;
+    for (QAbstractButton *button : box->buttons())
+        shown << button->text();
+    EXPECT_EQ(shown, choices);
+    EXPECT_EQ(box->defaultButton()->text(), "Allow Once");
+    EXPECT_EQ(box->escapeButton()->text(), "Refuse");
+
+    // The button clicked, or Escape, which takes the last choice.
+    struct Case { int click; int answer; };
+    const Case cases[] = {{1, 1}, {0, 0}, {-1, 2}};
+    QtDialogService service;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.click);
+        const int click = c.click;
+        onModal<QMessageBox>([click, &choices](QMessageBox *shownBox) {
+            if (click < 0) {
+                QTest::keyClick(shownBox, Qt::Key_Escape);
+                return;
+            }
+            for (QAbstractButton *button : shownBox->buttons())
+                if (button->text() == choices.at(click))
+                    button->click();
+        });
+        EXPECT_EQ(service.choiceBox("Start?", "Permission", MsgIcon::Question, choices), c.answer);
+    }
+}
+
 TEST(QtDialogService, InputBoxShowsPromptAndDefaultAndReturnsTheEntryOnOk)
 {
     std::unique_ptr<QInputDialog> dialog(QtDialogService::createInputDialog(

@@ -1,26 +1,9 @@
-#include <QProcess>
-#include <QStringList>
-
-#include <gtest/gtest.h>
+#include "ToolRun.h"
 
 namespace {
-struct ToolRun {
-    QStringList lines;
-    int exitCode = -1;
-};
-
 ToolRun runTool(const QStringList &arguments, const QByteArray &code)
 {
-    QProcess process;
-    process.start(QStringLiteral(DORVANE_SCRIPT_TOOL), arguments);
-    EXPECT_TRUE(process.waitForStarted());
-    process.write(code);
-    process.closeWriteChannel();
-    EXPECT_TRUE(process.waitForFinished(60000));
-    ToolRun run;
-    run.exitCode = process.exitCode();
-    run.lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return run;
+    return ToolRun::start(QStringLiteral(DORVANE_SCRIPT_TOOL), arguments, code);
 }
 }
 

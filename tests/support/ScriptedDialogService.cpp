@@ -11,6 +11,11 @@ class ScriptedWaitWindow : public WaitWindow {
 public:
     ScriptedWaitWindow(QList<ScriptedDialogService::Prompt> &prompts, int index, int &cancelAfter)
         : m_prompts(prompts), m_index(index), m_text(prompts[index].text), m_cancelAfter(cancelAfter) {}
+    ~ScriptedWaitWindow() override
+    {
+        if (alive())
+            m_prompts[m_index].closed = true;
+    }
     void setCancellable(bool cancellable) override
     {
         m_cancellable = cancellable;
@@ -65,6 +70,7 @@ const char *kindName(ScriptedDialogService::Kind kind)
     case ScriptedDialogService::Kind::Selection: return "selection dialog";
     case ScriptedDialogService::Kind::Wait: return "wait window";
     case ScriptedDialogService::Kind::Password: return "password window";
+    case ScriptedDialogService::Kind::Choice: return "choice box";
     }
     return "?";
 }
@@ -293,4 +299,21 @@ bool ScriptedDialogService::passwordBox(const QString &title, const QString &pro
     confirmation = mode == PasswordMode::Set ? a.confirmation : QString();
     remember = mode == PasswordMode::Verify && a.remember;
     return true;
+}
+
+void ScriptedDialogService::answerChoice(int index)
+{
+    Answer a{Kind::Choice};
+    a.choiceIndex = index;
+    m_answers << a;
+}
+
+int ScriptedDialogService::choiceBox(const QString &text, const QString &title, MsgIcon icon,
+                                     const QStringList &choices)
+{
+    Prompt p{Kind::Choice, title, text, icon, MsgButtons::Ok, {}, choices, {}};
+    Answer a{Kind::Choice};
+    if (!takeAnswer(Kind::Choice, p, a))
+        return -1;
+    return a.choiceIndex;
 }

@@ -12,7 +12,7 @@
 // than the next queued answer, fails the running test.
 class ScriptedDialogService : public DialogService {
 public:
-    enum class Kind { Message, Input, OpenFile, SaveFile, Selection, Wait, Password };
+    enum class Kind { Message, Input, OpenFile, SaveFile, Selection, Wait, Password, Choice };
 
     struct Prompt {
         Kind kind = Kind::Message;
@@ -21,12 +21,14 @@ public:
         MsgIcon icon = MsgIcon::None;
         MsgButtons buttons = MsgButtons::Ok;
         QString filter;         // file dialogs
-        QStringList items;      // selection: the available items; input: the default text
+        QStringList items;      // selection: the available items; input: the default text;
+                                // choice box: the choices
         QStringList waitTexts;  // wait windows: every text shown, in order
         QStringList choices = {};                       // input with a choice: the choices
         PasswordMode passwordMode = PasswordMode::Verify; // password windows
         int defaultButton = 0;                            // message boxes: 0 first, 1 second...
         bool cancellable = false;                         // wait windows with a Cancel button
+        bool closed = false;                              // wait windows: closed again
     };
 
     // Installs itself as the service; the previous one comes back on destruction.
@@ -49,6 +51,8 @@ public:
     // The next cancellable wait window reports Cancel once its text has been changed this
     // many times (0: at its first question).
     void cancelWaitAfter(int textChanges);
+    // For a choice box: the index of the button pressed (-1: closed without a choice).
+    void answerChoice(int index);
 
     const QList<Prompt> &prompts() const { return m_prompts; }
     // Message-box prompts only, in order, as "title|text".
@@ -74,6 +78,8 @@ public:
                             const QStringList &choices, QString &choice) override;
     bool passwordBox(const QString &title, const QString &prompt, PasswordMode mode,
                      QString &entry, QString &confirmation, bool &remember) override;
+    int choiceBox(const QString &text, const QString &title, MsgIcon icon,
+                  const QStringList &choices) override;
 
 private:
     struct Answer {
@@ -86,6 +92,7 @@ private:
         QString choice;       // input with a choice; empty keeps the caller's
         QString confirmation; // password
         bool remember = false;
+        int choiceIndex = -1; // choice box
     };
     bool takeAnswer(Kind kind, const Prompt &prompt, Answer &answer);
     static QString describe(const Prompt &prompt);

@@ -79,3 +79,19 @@ bool ConsoleDialogService::selectItems(const QString &title, const QStringList &
     m_out << "[" << title << "]" << Qt::endl;
     return false;
 }
+
+int ConsoleDialogService::choiceBox(const QString &text, const QString &title, MsgIcon,
+                                   const QStringList &choices)
+{
+    m_out << "[" << title << "] " << text << Qt::endl;
+    if (choices.isEmpty())
+        return -1;
+    int chosen = int(choices.size()) - 1;
+    if (!m_choices.isEmpty()) {
+        const int answer = m_choices.takeFirst();
+        if (answer >= 0 && answer < choices.size())
+            chosen = answer;
+    }
+    m_out << "[" << title << "] -> " << choices.at(chosen) << Qt::endl;
+    return chosen;
+}

@@ -7,13 +7,16 @@
 
 // The dialog service of the command-line tools: every message box is printed as
 // "[caption] text" and answered from the answers given on the command line, in order;
-// when they run out, a box takes its first button. Other dialogs are printed and cancelled.
+// when they run out, a box takes its first button. Choice boxes (the permission asked
+// before code starts a program or changes a file) take their own answers in order and,
+// when none is left, their last, cautious choice. Other dialogs are printed and cancelled.
 // Wait windows are printed too unless showWaits is off.
 class ConsoleDialogService : public DialogService {
 public:
     explicit ConsoleDialogService(QTextStream &out, bool showWaits = true);
 
     void addAnswer(MsgAnswer answer) { m_answers.append(answer); }
+    void addChoice(int index) { m_choices.append(index); }
 
     MsgAnswer messageBox(const QString &text, const QString &title, MsgIcon icon,
                          MsgButtons buttons, int defaultButton) override;
@@ -25,9 +28,12 @@ public:
     std::unique_ptr<WaitWindow> showWait(const QString &caption, const QString &text) override;
     bool selectItems(const QString &title, const QStringList &available,
                      QStringList &selected) override;
+    int choiceBox(const QString &text, const QString &title, MsgIcon icon,
+                  const QStringList &choices) override;
 
 private:
     QTextStream &m_out;
     bool m_showWaits;
     QList<MsgAnswer> m_answers;
+    QList<int> m_choices;
 };
