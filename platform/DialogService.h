@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class QColor;
+class QFont;
 class WaitWindow;
 
 enum class MsgIcon { None, Stop, Exclamation, Information, Question };
@@ -70,6 +72,20 @@ public:
     {
         Q_UNUSED(title); Q_UNUSED(prompt); Q_UNUSED(mode);
         Q_UNUSED(entry); Q_UNUSED(confirmation); Q_UNUSED(remember);
+        return false;
+    }
+
+    // Qt's colour chooser: colour holds the start colour on entry and the choice on OK.
+    // False on Cancel (and in a service without one).
+    virtual bool chooseColour(const QString &title, QColor &colour)
+    {
+        Q_UNUSED(title); Q_UNUSED(colour);
+        return false;
+    }
+    // Qt's font chooser, the same way.
+    virtual bool chooseFont(const QString &title, QFont &font)
+    {
+        Q_UNUSED(title); Q_UNUSED(font);
         return false;
     }
 

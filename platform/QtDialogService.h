@@ -30,6 +30,8 @@ public:
                             const QStringList &choices, QString &choice) override;
     bool passwordBox(const QString &title, const QString &prompt, PasswordMode mode,
                      QString &entry, QString &confirmation, bool &remember) override;
+    bool chooseColour(const QString &title, QColor &colour) override;
+    bool chooseFont(const QString &title, QFont &font) override;
 
     static QMessageBox *createMessageBox(const QString &text, const QString &title,
                                          MsgIcon icon, MsgButtons buttons, int defaultButton,

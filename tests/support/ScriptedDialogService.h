@@ -3,6 +3,8 @@
 #include "DialogService.h"
 #include "WaitWindow.h"
 
+#include <QColor>
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,7 +14,7 @@
 // than the next queued answer, fails the running test.
 class ScriptedDialogService : public DialogService {
 public:
-    enum class Kind { Message, Input, OpenFile, SaveFile, Selection, Wait, Password };
+    enum class Kind { Message, Input, OpenFile, SaveFile, Selection, Wait, Password, Colour, Font };
 
     struct Prompt {
         Kind kind = Kind::Message;
@@ -44,6 +46,11 @@ public:
     void answerPassword(const QString &entry, const QString &confirmation = QString(),
                         bool remember = false);
     void cancelPassword();
+    // For the colour and font choosers: OK with this choice, or Cancel.
+    void answerColour(const QColor &colour);
+    void cancelColour();
+    void answerFont(const QFont &font);
+    void cancelFont();
 
     const QList<Prompt> &prompts() const { return m_prompts; }
     // Message-box prompts only, in order, as "title|text".
@@ -69,6 +76,9 @@ public:
                             const QStringList &choices, QString &choice) override;
     bool passwordBox(const QString &title, const QString &prompt, PasswordMode mode,
                      QString &entry, QString &confirmation, bool &remember) override;
+    // Recorded with the title; items holds the start colour's name or the start font.
+    bool chooseColour(const QString &title, QColor &colour) override;
+    bool chooseFont(const QString &title, QFont &font) override;
 
 private:
     struct Answer {
@@ -81,6 +91,8 @@ private:
         QString choice;       // input with a choice; empty keeps the caller's
         QString confirmation; // password
         bool remember = false;
+        QColor colour;        // colour chooser
+        QFont font;           // font chooser
     };
     bool takeAnswer(Kind kind, const Prompt &prompt, Answer &answer);
     static QString describe(const Prompt &prompt);
