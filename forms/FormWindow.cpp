@@ -35,6 +35,7 @@
 namespace {
 
 FormWindow::DesignerOpener g_designerOpener;
+FormWindow::DesignerGate g_designerGate;
 
 void tell(const QString &text, const QString &title, MsgIcon icon = MsgIcon::Exclamation)
 {
@@ -48,6 +49,11 @@ const QString kSelectTitle = QStringLiteral("Select Correct Object");
 void FormWindow::setDesignerOpener(DesignerOpener opener)
 {
     g_designerOpener = std::move(opener);
+}
+
+void FormWindow::setDesignerGate(DesignerGate gate)
+{
+    g_designerGate = std::move(gate);
 }
 
 FormWindow::FormWindow(CDBConnection &connection, QWidget *parent)
@@ -101,6 +107,8 @@ bool FormWindow::open(const QString &name, Mode mode, const QString &accessOverr
                  QStringLiteral("Form Design"), MsgIcon::Information);
             return false;
         }
+        if (g_designerGate && !g_designerGate(*this))
+            return false;
         if (!g_designerOpener(*this, name))
             return false;
         m_mode = FormDesignMode;
@@ -226,12 +234,20 @@ QAction *FormWindow::addCommand(QMenu *menu, const QString &text, int id, std::f
     return action;
 }
 
-void FormWindow::buildMenus()
+void FormWindow::clearMenus()
 {
     m_menuBar->clear();
+    // A menu's own command may be what clears the menus.
+    for (QMenu *menu : qAsConst(m_menus))
+        menu->deleteLater();
     m_menus.clear();
     m_commands.clear();
     m_commandBar->clear();
+}
+
+void FormWindow::buildMenus()
+{
+    clearMenus();
 
     QMenu *file = menu(QStringLiteral("File"));
     addCommand(file, QStringLiteral("Save Record"), CmdSaveRecord, [this] {
@@ -563,6 +579,8 @@ void FormWindow::zoomObject(FormObject *object)
 
 bool FormWindow::closeCommand()
 {
+    if (m_mode == FormDesignMode && m_designCloseCheck && !m_designCloseCheck())
+        return false;
     if (m_mode == FormViewMode && m_session) {
         m_session->interpreter().setClosing(true);
         const bool allowed = m_session->requestClose();
@@ -575,6 +593,8 @@ bool FormWindow::closeCommand()
 
 bool FormWindow::exitCommand()
 {
+    if (m_mode == FormDesignMode && m_designCloseCheck && !m_designCloseCheck())
+        return false;
     if (m_mode == FormViewMode && m_session) {
         m_session->interpreter().setClosing(true);
         const bool allowed = m_session->requestClose();
@@ -595,11 +615,15 @@ bool FormWindow::finish(int result)
 
 void FormWindow::closeEvent(QCloseEvent *event)
 {
-    if (m_finishing || !m_session) {
+    if (m_finishing || (!m_session && m_mode != FormDesignMode)) {
         QDialog::closeEvent(event);
         return;
     }
     event->ignore();
+    if (m_mode == FormDesignMode) {
+        closeCommand();
+        return;
+    }
     // Without its close commands (a shortcut's form that may not close), the window's own
     // close button ends the program like Exit.
     if (m_fromShortcut && !m_session->definition().allowClose)
@@ -683,6 +707,8 @@ bool FormWindow::switchView(View view)
                  QStringLiteral("Form Design"), MsgIcon::Information);
             return false;
         }
+        if (g_designerGate && !g_designerGate(*this))
+            return false;
         const QString name = m_session->formName();
         m_session->interpreter().setClosing(true);
         tearDownFormView();
