@@ -84,6 +84,9 @@ FormWindow::FormWindow(CDBConnection &connection, QWidget *parent)
 FormWindow::~FormWindow()
 {
     qApp->removeEventFilter(this);
+    // Widgets of the mode still inside the window go after this destructor; the focus they
+    // give up must not reach it.
+    disconnect(qApp, nullptr, this, nullptr);
     m_running = false;
     // The objects go before the session that points at them.
     tearDownFormView();
