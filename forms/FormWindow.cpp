@@ -715,7 +715,8 @@ bool FormWindow::switchView(View view)
         const QString name = m_session->formName();
         m_session->interpreter().setClosing(true);
         tearDownFormView();
-        buildMenus();
+        // The form view's menus need its session; the designer brings its own.
+        clearMenus();
         if (g_designerOpener(*this, name)) {
             m_mode = FormDesignMode;
             return true;
