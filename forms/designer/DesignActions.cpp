@@ -78,8 +78,9 @@ FormObjectDef DesignActions::newObject(const AddRequest &request) const
     FormObjectDef def = FormObjectDef::withDefaults(request.kind);
     const bool bound = !request.field.isEmpty() && request.field != FormObjectDef::kUnbound;
     const int back = formColour(m_model.form().backColour);
-    def.foreColour = 0;
-    def.backColour = 0xFFFFFF;
+    // A picture has no colours of its own.
+    if (FormObjectDef::hasColoursAndFont(request.kind))
+        def.backColour = 0xFFFFFF;
     if (FormObjectDef::hasColoursAndFont(request.kind) && request.kind != FormObjectDef::SubForm)
         def.font.pointSize = 8;
     const QString caption = request.caption.isEmpty() ? QStringLiteral("Caption") : request.caption;

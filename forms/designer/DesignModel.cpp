@@ -53,6 +53,8 @@ int DesignModel::idOfName(const QString &name) const
 void DesignModel::markSaved(const QString &name)
 {
     m_form.name = name;
+    // The stored order is the window order.
+    m_form.renumberObjects();
     m_undo.clear();
     m_forcedChanged = false;
     emit formChanged();

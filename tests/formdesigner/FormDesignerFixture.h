@@ -5,6 +5,7 @@
 #include "DesignClipboard.h"
 #include "DesignModel.h"
 #include "DesignSelection.h"
+#include "DesignSource.h"
 #include "DesignSurface.h"
 #include "FormDesigner.h"
 #include "FormObject.h"
