@@ -604,6 +604,7 @@ void FormDesigner::showObjectProperties()
         return;
     m_sheet->show();
     m_sheet->raise();
+    m_sheet->activateWindow();
 }
 
 void FormDesigner::showFormProperties()
@@ -613,6 +614,7 @@ void FormDesigner::showFormProperties()
     loadSheet(true);
     m_sheet->show();
     m_sheet->raise();
+    m_sheet->activateWindow();
 }
 
 void FormDesigner::followSelection()

@@ -19,7 +19,11 @@ QStringList FormSourceList::entries(CDBConnection &connection, const QString &cu
     if (rs.openQuietly(QStringLiteral("SELECT [ProcName] FROM dSysDorvaneProcs_DoNoEdit")))
         for (bool more = rs.moveFirst(); more && !rs.isEof(); more = rs.moveNext())
             out << QStringLiteral("Query: ") + rs.fieldText(0);
-    const QString statement = isSqlEntry(currentSql) ? FormRecordSource::nameOf(currentSql) : currentSql;
+    // A table or query source has no statement of its own.
+    const FormRecordSource::Kind kind = FormRecordSource::kindOf(currentSql);
+    const QString statement = kind == FormRecordSource::Kind::Sql       ? FormRecordSource::nameOf(currentSql)
+                              : kind == FormRecordSource::Kind::Unknown ? currentSql
+                                                                        : QString();
     out << (statement.trimmed().isEmpty() ? kCustomSqlEntry : sqlEntry(statement));
     return out;
 }

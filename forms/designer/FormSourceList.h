@@ -12,7 +12,8 @@ class FormSourceList {
 public:
     static const QString kCustomSqlEntry;
 
-    // currentSql: the custom statement set so far (with or without its "SQL  : " prefix).
+    // currentSql: the custom statement set so far (with or without its "SQL  : " prefix);
+    // a table or query source text is no statement.
     static QStringList entries(CDBConnection &connection, const QString &currentSql = QString());
     static bool isSqlEntry(const QString &entry);
     // "SQL  : " + statement; a text that has the prefix already is kept as it is.

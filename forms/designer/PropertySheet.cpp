@@ -470,7 +470,8 @@ void PropertySheet::selectRow(Id id)
 
 bool PropertySheet::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn) {
+    // A row's help shows when its editor gets the focus or the pointer.
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress) {
         for (QObject *o = watched; o; o = o->parent()) {
             const QVariant id = o->property("propertyId");
             if (id.isValid()) {
