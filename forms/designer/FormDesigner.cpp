@@ -30,6 +30,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -336,10 +337,22 @@ void FormDesigner::buildMenus()
     w.addCommand(help, QStringLiteral("Help on Form Designer"), CmdHelp,
                  [this] { HelpBrowser::showHelp(QStringLiteral("FORM_DESIGNER"), &m_window); });
 
+    // The command bar shows icons (the theme's where it has them); the names are tooltips.
+    QStyle *style = w.style();
+    const std::pair<int, QIcon> icons[] = {
+        {CmdSaveForm, QIcon::fromTheme(QStringLiteral("document-save"), style->standardIcon(QStyle::SP_DialogSaveButton))},
+        {CmdUndo, QIcon::fromTheme(QStringLiteral("edit-undo"), style->standardIcon(QStyle::SP_ArrowBack))},
+        {CmdRedo, QIcon::fromTheme(QStringLiteral("edit-redo"), style->standardIcon(QStyle::SP_ArrowForward))},
+        {CmdDelete, QIcon::fromTheme(QStringLiteral("edit-delete"), style->standardIcon(QStyle::SP_TrashIcon))},
+        {CmdObjectProperties, QIcon::fromTheme(QStringLiteral("document-properties"),
+                                               style->standardIcon(QStyle::SP_FileDialogDetailedView))},
+    };
     QToolBar *bar = w.commandBar();
-    for (int id : {int(CmdSaveForm), int(CmdUndo), int(CmdRedo), int(CmdCut), int(CmdCopy), int(CmdPaste),
-                   int(CmdDelete), int(CmdObjectProperties)})
-        bar->addAction(w.command(id));
+    for (const auto &icon : icons) {
+        QAction *action = w.command(icon.first);
+        action->setIcon(icon.second);
+        bar->addAction(action);
+    }
     updateCommands();
 }
 
