@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "CDBConnection.h"
+#include "DatabaseFileMenu.h"
 #include "DatabaseSession.h"
 #include "DbasePage.h"
 #include "DialogService.h"
@@ -248,12 +249,24 @@ void MainWindow::installMenus()
 {
     m_menuBar->clear();
     QMenu *first = nullptr;
+    QMenu *file = nullptr;
     for (QAction *action : m_page->actions()) {
         if (!action->menu())
             continue;
         m_menuBar->addAction(action);
         if (!first)
             first = action->menu();
+        if (!file && action->menu()->title() == QLatin1String("File"))
+            file = action->menu();
+    }
+    // Every other page has a File menu with the Dbase page's database commands.
+    if (m_currentPage != Dbase) {
+        if (!file) {
+            file = new QMenu(QStringLiteral("File"), m_page);
+            m_menuBar->insertMenu(m_menuBar->actions().value(0, nullptr), file);
+        }
+        DatabaseFileMenu::fill(file, this);
+        first = file;
     }
     if (!first) {
         first = new QMenu(QStringLiteral("File"), m_page);

@@ -37,7 +37,11 @@ read -r siw sic <<<"$sqlite_import"
 read -r oew oec <<<"$ours_export"
 read -r sew sec <<<"$sqlite_export"
 echo "rows: $rows (6 columns; best of $runs)"
-printf "import  dorvane %7.2f s wall %7.2f s cpu | sqlite3 .import %7.2f s wall %7.2f s cpu | ratio wall %s cpu %s (target 2)\n" \
-  "$oiw" "$oic" "$siw" "$sic" "$(ratio "$oiw" "$siw")" "$(ratio "$oic" "$sic")"
-printf "export  dorvane %7.2f s wall %7.2f s cpu | sqlite3 -csv    %7.2f s wall %7.2f s cpu | ratio wall %s cpu %s (target 1.5)\n" \
-  "$oew" "$oec" "$sew" "$sec" "$(ratio "$oew" "$sew")" "$(ratio "$oec" "$sec")"
+# CPU time is the verdict: on a busy machine wall time mostly measures the other load.
+verdict() { awk -v r="$1" -v l="$2" 'BEGIN { print (r <= l ? "ok" : "TOO SLOW") }'; }
+ri=$(ratio "$oic" "$sic")
+re=$(ratio "$oec" "$sec")
+printf "import  dorvane %7.2f s wall %7.2f s cpu | sqlite3 .import %7.2f s wall %7.2f s cpu | ratio wall %s cpu %s (limit 1.5) %s\n" \
+  "$oiw" "$oic" "$siw" "$sic" "$(ratio "$oiw" "$siw")" "$ri" "$(verdict "$ri" 1.5)"
+printf "export  dorvane %7.2f s wall %7.2f s cpu | sqlite3 -csv    %7.2f s wall %7.2f s cpu | ratio wall %s cpu %s (limit 1.2) %s\n" \
+  "$oew" "$oec" "$sew" "$sec" "$(ratio "$oew" "$sew")" "$re" "$(verdict "$re" 1.2)"

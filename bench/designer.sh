@@ -40,15 +40,18 @@ python3 - "$work/result.json" "$sqlite_ms" "$rows" <<'PY'
 import json, sys
 result = json.load(open(sys.argv[1]))
 sqlite_ms = float(sys.argv[2])
-bench = result["benchmarks"][0]
-if bench.get("error_occurred"):
-    print("designer type change failed:", bench.get("error_message"))
-    sys.exit(1)
-ms = bench["real_time"]
-ratio = ms / sqlite_ms
 limit = 3.0
 print(f"rows: {sys.argv[3]}")
 print(f"{'sqlite3 UPDATE substr + rebuild (reference)':46s} {sqlite_ms:9.2f} ms")
-print(f"{'designer: Characters(255) -> Characters(5)':46s} {ms:9.2f} ms  ratio {ratio:5.2f} (limit {limit})  "
-      f"{'ok' if ratio <= limit else 'TOO SLOW'}")
+status = 0
+for bench, label in zip(result["benchmarks"], ["designer: Characters(255) -> Characters(5)",
+                                                "designer: Integer -> Float (engine conversion)"]):
+    if bench.get("error_occurred"):
+        print("designer type change failed:", bench.get("error_message"))
+        status = 1
+        continue
+    ms = bench["real_time"]
+    ratio = ms / sqlite_ms
+    print(f"{label:46s} {ms:9.2f} ms  ratio {ratio:5.2f} (limit {limit})  {'ok' if ratio <= limit else 'TOO SLOW'}")
+sys.exit(status)
 PY

@@ -13,7 +13,8 @@ const char *const kNames[FormObjectDef::kKindCount] = {
 
 bool validKind(FormObjectDef::Kind kind)
 {
-    return kind >= 0 && kind < FormObjectDef::kKindCount;
+    const int k = int(kind);
+    return k >= 0 && k < FormObjectDef::kKindCount;
 }
 
 } // namespace

@@ -118,7 +118,8 @@ public:
     // The form shown inside a subform; empty for a new form.
     QString subformName;
     QString caption;
-    // Device pixels; right edge = x() + width(), bottom edge = y() + height().
+    // Device pixels; right edge = x() + width(), bottom edge = y() + height(). A combo
+    // box's rectangle reaches down to the bottom of its drop-down list.
     QRect rect;
     bool locked = false;
     int visible = 1;

@@ -69,6 +69,9 @@ bool FormRowCodec::readObject(const Row &row, FormObjectDef &def, int factor)
         def.uniqueOnly = row.text(Row::ObjTag2) == QLatin1String("T");
     else if (kind == FormObjectDef::Picture)
         FormPackedText::readPathMode(row.text(Row::ObjTag2), def);
+    const auto bounded = [](int pixels) { return qBound(-kMaxPixels, pixels, kMaxPixels); };
+    def.rect = QRect(bounded(def.rect.x()), bounded(def.rect.y()), bounded(def.rect.width()),
+                     bounded(def.rect.height()));
 
     if (FormObjectDef::hasColoursAndFont(kind)) {
         // A list box's colour comes with its source.

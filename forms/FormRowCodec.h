@@ -13,6 +13,9 @@
 class FormRowCodec {
 public:
     static const QString kPropertyType;   // "fprop"
+    // Positions and sizes load within this many pixels either way: larger stored values
+    // are damage, and kept as they are they would overflow the layout's arithmetic.
+    static constexpr int kMaxPixels = 1000000;
 
     static int toStored(int pixels, int factor = 1);
     static int toPixels(int stored, int factor = 1);

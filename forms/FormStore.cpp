@@ -231,10 +231,17 @@ bool FormStore::save(const FormDefinition &form, const QString &name)
     m_error.clear();
     if (name.isEmpty())
         return fail(QStringLiteral("A form needs a name"));
+    return writeForm(form, name, QString());
+}
+
+// Writes every row of the form under the name in one transaction, after deleting the
+// rows of the form it replaces (if any).
+bool FormStore::writeForm(const FormDefinition &form, const QString &name, const QString &replaced)
+{
     BulkTransaction transaction(m_connection);
     if (!transaction.isOpen())
         return fail(QStringLiteral("No database is open"));
-    if (!saveRows(form, name) || !writeListRow(form, name))
+    if ((!replaced.isEmpty() && !deleteForm(replaced)) || !saveRows(form, name) || !writeListRow(form, name))
         return false;
     if (const int32_t code = transaction.commit(); code != EngineError::Ok)
         return fail(QStringLiteral("Cannot commit the form"), code);
@@ -282,18 +289,23 @@ bool FormStore::writeListRow(const FormDefinition &form, const QString &name)
     return fail(QStringLiteral("Cannot write the form list row"), code);
 }
 
-bool FormStore::remove(const QString &name)
+// The objects go first: a list entry without objects is still a (blank) form.
+bool FormStore::deleteForm(const QString &name)
 {
-    m_error.clear();
-    // The objects go first: a list entry without objects is still a (blank) form.
     const QString q = quoted(name);
     int32_t code = m_connection.execute(
         QStringLiteral("DELETE FROM dSysDorvaneFormsObj_DoNoEdit WHERE [FName] =%1").arg(q));
     if (code == EngineError::Ok)
         code = m_connection.execute(
             QStringLiteral("DELETE FROM dSysDorvaneFormsLst_DoNoEdit WHERE [FName] =%1").arg(q));
-    if (code != EngineError::Ok)
-        return fail(QStringLiteral("Cannot delete the form"), code);
+    return code == EngineError::Ok || fail(QStringLiteral("Cannot delete the form"), code);
+}
+
+bool FormStore::remove(const QString &name)
+{
+    m_error.clear();
+    if (!deleteForm(name))
+        return false;
     m_connection.flushVolume();
     return true;
 }
@@ -304,28 +316,11 @@ bool FormStore::rename(const QString &oldName, const QString &newName)
     FormDefinition form;
     if (!load(oldName, form))
         return false;
-    BulkTransaction transaction(m_connection);
-    if (!transaction.isOpen())
-        return fail(QStringLiteral("No database is open"));
     // Names are compared without case: a change of case rewrites the same rows.
     const bool sameRows = oldName.compare(newName, Qt::CaseInsensitive) == 0;
     if (!sameRows && checkNewName(newName) != NameProblem::None)
         return fail(QStringLiteral("The name cannot be given to the form"));
-    if (!sameRows) {
-        const QString q = quoted(oldName);
-        for (const char *table : {"dSysDorvaneFormsObj_DoNoEdit", "dSysDorvaneFormsLst_DoNoEdit"}) {
-            const int32_t code = m_connection.execute(
-                QStringLiteral("DELETE FROM %1 WHERE [FName] =%2").arg(QLatin1String(table), q));
-            if (code != EngineError::Ok)
-                return fail(QStringLiteral("Cannot remove the form under its old name"), code);
-        }
-    }
-    if (!saveRows(form, newName) || !writeListRow(form, newName))
-        return false;
-    if (const int32_t code = transaction.commit(); code != EngineError::Ok)
-        return fail(QStringLiteral("Cannot commit the form"), code);
-    m_connection.flushVolume();
-    return true;
+    return writeForm(form, newName, sameRows ? QString() : oldName);
 }
 
 FormStore::NameProblem FormStore::checkNewName(const QString &name) const

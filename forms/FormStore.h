@@ -78,6 +78,8 @@ private:
     bool fail(const QString &message, int32_t code = 0);
     bool writeRow(Recordset &recordset, const Columns &columns, const FormObjectRow &row);
     bool deleteAll(Recordset &recordset);
+    bool writeForm(const FormDefinition &form, const QString &name, const QString &replaced);
+    bool deleteForm(const QString &name);
     bool saveRows(const FormDefinition &form, const QString &name);
     bool writeListRow(const FormDefinition &form, const QString &name);
 

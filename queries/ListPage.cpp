@@ -2,6 +2,7 @@
 
 #include "CDBConnection.h"
 #include "DialogService.h"
+#include "ExchangeCommands.h"
 #include "PasswordGuard.h"
 #include "QueryCommands.h"
 #include "QueryStore.h"
@@ -83,10 +84,10 @@ void ListPage::buildMenus()
     auto *exchange = new QMenu(QStringLiteral("Import/Export"), this);
     QAction *import = exchange->addAction(QStringLiteral("Import From File..."));
     import->setData(int(CmdImportFromFile));
-    connect(import, &QAction::triggered, this, [this] { notAvailable(QStringLiteral("Import from file")); });
+    connect(import, &QAction::triggered, this, [this] { importFromFile(); });
     QAction *exportTo = exchange->addAction(QStringLiteral("Export To File..."));
     exportTo->setData(int(CmdExportToFile));
-    connect(exportTo, &QAction::triggered, this, [this] { notAvailable(QStringLiteral("Export to file")); });
+    connect(exportTo, &QAction::triggered, this, [this] { exportToFile(); });
     addAction(exchange->menuAction());
     auto *own = new QMenu(queries ? QStringLiteral("Query") : QStringLiteral("Form"), this);
     QAction *password = own->addAction(queries ? QStringLiteral("Set Query Designer Password")
@@ -338,6 +339,28 @@ void ListPage::createShortcut()
     if (selectedName().isEmpty())
         return;
     notAvailable(QStringLiteral("Creating a shortcut"));
+}
+
+ExchangeFile::Kind ListPage::exchangeKind() const
+{
+    return m_mode == Mode::Queries ? ExchangeFile::Kind::Queries : ExchangeFile::Kind::Forms;
+}
+
+void ListPage::exportToFile()
+{
+    if (m_host.connection)
+        ExchangeCommands(*m_host.connection, exchangeKind()).exportToFile();
+}
+
+void ListPage::importFromFile()
+{
+    if (!m_host.connection)
+        return;
+    const QString keep = selectedName();
+    if (!ExchangeCommands(*m_host.connection, exchangeKind()).importFromFile())
+        return;
+    fillList();
+    selectName(keep);
 }
 
 void ListPage::setPassword()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ExchangeFile.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -66,12 +68,16 @@ public:
     bool renameItem(const QString &oldName, const QString &newLabel);
     void createShortcut();
     void setPassword();
+    // The Import/Export menu: exchange files of the page's forms or queries.
+    void exportToFile();
+    void importFromFile();
 
     static QString emptyText(Mode mode);
 
 private:
     void buildMenus();
     void notAvailable(const QString &what);
+    ExchangeFile::Kind exchangeKind() const;
     bool deleteQuery(const QString &name);
     bool deleteForm(const QString &name);
     void onItemChanged(QTreeWidgetItem *item, int column);

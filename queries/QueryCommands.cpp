@@ -1,6 +1,7 @@
 #include "QueryCommands.h"
 
 #include "CDBConnection.h"
+#include "ChangingStatement.h"
 #include "DialogService.h"
 #include "PasswordGuard.h"
 #include "QueryEditorDialog.h"
@@ -98,11 +99,14 @@ bool QueryCommands::newQuery(QString *savedName)
             return false;
         if (save != MsgAnswer::Yes)
             continue;
+        // A name the store refuses (too long for the field) was told why and is asked
+        // again; the SQL text is kept throughout.
         QString name;
-        if (!askNewName(name))
+        bool saved = false;
+        while (!saved && askNewName(name))
+            saved = QueryStore(m_connection).add(name, sql);
+        if (!saved)
             continue;
-        if (!QueryStore(m_connection).add(name, sql))
-            return false;
         if (savedName)
             *savedName = name;
         return true;
@@ -186,7 +190,13 @@ bool QueryCommands::runSql(CDBConnection &connection, Recordset &results, QStrin
     }
     if (variables == 0) {
         results.close();
+        // A statement that writes runs once and is not shown: there are no rows.
+        if (ChangingStatement::isChanging(connection, sql)) {
+            ChangingStatement::run(connection, sql);
+            return false;
+        }
         return results.openOrReport(sql);
     }
-    return assignVariables(connection, results, sql, parent);
+    // The dialog runs a writing statement itself and leaves the recordset closed.
+    return assignVariables(connection, results, sql, parent) && results.isOpen();
 }

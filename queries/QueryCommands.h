@@ -38,7 +38,9 @@ public:
     bool runQuery(const QString &name, Recordset &results, QString &sql);
 
     // Checks the variables and opens the recordset on the SQL, asking for the
-    // variables' values first when there are any. sql receives the SQL that ran.
+    // variables' values first when there are any. sql receives the SQL that ran. A
+    // statement that writes (INSERT, UPDATE, DELETE, a change of structure) runs once and
+    // says what it did; then there is nothing to show and the result is false.
     static bool runSql(CDBConnection &connection, Recordset &results, QString &sql,
                        QWidget *parent = nullptr);
 

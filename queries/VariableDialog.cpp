@@ -1,5 +1,6 @@
 #include "VariableDialog.h"
 
+#include "ChangingStatement.h"
 #include "DialogService.h"
 #include "QuerySource.h"
 #include "QueryWindowMenu.h"
@@ -96,10 +97,19 @@ void VariableDialog::buildRows()
             valueChanged(false);
     });
     m_filling = false;
+    // Enter in a value cell's editor is OK, as in any other field of a dialog.
+    connect(m_grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint == QAbstractItemDelegate::SubmitModelCache)
+                    QMetaObject::invokeMethod(this, [this] { tryAccept(); }, Qt::QueuedConnection);
+            });
+    // The first value cell has the keyboard: typing fills it.
     if (!m_tokens.isEmpty()) {
         m_grid->setCurrentCell(0, 1);
         if (QWidget *cell = m_grid->cellWidget(0, 1))
             cell->setFocus();
+        else
+            m_grid->setFocus();
     }
 }
 
@@ -181,9 +191,20 @@ void VariableDialog::refillFieldChoices()
 
 void VariableDialog::tryAccept()
 {
+    // Enter may reach both the cell editor and the OK button: the query runs once.
+    if (result() == QDialog::Accepted)
+        return;
     m_grid->setCurrentCell(-1, -1); // hands an open cell editor's text in
     const QString sql = QueryVariables::substitute(m_sql, assignments(), false);
     m_results.close();
+    if (ChangingStatement::isChanging(m_connection, sql)) {
+        // Runs once and says what it did; the recordset stays closed.
+        if (ChangingStatement::run(m_connection, sql)) {
+            m_result = sql;
+            accept();
+        }
+        return;
+    }
     if (m_results.openQuietly(sql)) {
         m_result = sql;
         accept();

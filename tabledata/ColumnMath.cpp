@@ -9,8 +9,7 @@
 #include "ValueConverter.h"
 #include "WaitWindow.h"
 
-#include <QRegularExpression>
-
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -52,54 +51,15 @@ int ColumnMath::findField(const QString &field, Recordset &records, bool interac
     return index;
 }
 
-bool ColumnMath::totalInSql(Recordset &records, int index, double *sum, qint64 *count)
-{
-    // A plain "SELECT * FROM ..." lets the engine add up the column itself, which is far
-    // quicker than reading every value through the cursor.
-    static const QRegularExpression selectAll(
-        QStringLiteral("^\\s*select\\s+\\*\\s+(from\\s.*)$"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch m = selectAll.match(records.source());
-    if (!m.hasMatch() || !records.connection())
-        return false;
-    QString rest = m.captured(1);
-    const int order = SqlMerge::findKeyword(rest, QStringLiteral("order by"));
-    if (order >= 0)
-        rest = rest.left(order);
-    const QString name = records.fieldName(index);
-    if (name.contains(QLatin1Char(']')))
-        return false;
-    Recordset totals(records.connection());
-    const QString sql = QStringLiteral("SELECT sum([%1]), count([%1]) ").arg(name) + rest.trimmed();
-    if (!totals.openQuietly(sql) || !totals.cursor() || !totals.moveFirst())
-        return false;
-    const QVariant s = totals.cursor()->value(0);
-    const QVariant c = totals.cursor()->value(1);
-    *sum = s.isValid() ? s.toDouble() : 0.0;
-    *count = c.isValid() ? c.toLongLong() : 0;
-    return true;
-}
-
+// Every value of the field in the rows the view shows, rows added since it was opened
+// (even ones a filter would leave out) included.
 bool ColumnMath::total(Recordset &records, int index, double *sum, qint64 *count)
 {
     *sum = 0.0;
-    *count = 0;
-    if (totalInSql(records, index, sum, count))
-        return true;
+    if (count)
+        *count = 0;
     EngineCursor *cursor = records.cursor();
-    if (!cursor)
-        return false;
-    const int n = records.recordCount();
-    for (int row = 0; row < n; ++row) {
-        if (!records.moveTo(row))
-            return false;
-        const QVariant value = cursor->value(index);
-        if (!value.isValid() || value.toString().isEmpty())
-            continue;
-        *sum += value.toDouble();
-        ++*count;
-    }
-    return true;
+    return cursor && cursor->columnTotal(index, sum, count);
 }
 
 QString ColumnMath::sum(const QString &field, Recordset &records, bool interactive)
@@ -115,10 +75,9 @@ QString ColumnMath::sum(const QString &field, Recordset &records, bool interacti
         return kBadType;
     }
     double result = 0.0;
-    qint64 count = 0;
     {
         auto wait = waitFor(interactive, QStringLiteral("Calculating sum"));
-        total(records, index, &result, &count);
+        total(records, index, &result, nullptr);
     }
     if (interactive)
         tell(QString::asprintf("The sum of all records in the '%s' field is %.2f",
@@ -163,19 +122,7 @@ QString ColumnMath::booleanMode(const QString &field, Recordset &records, int in
     int falses = 0;
     {
         auto wait = waitFor(interactive, QStringLiteral("Calculating average"));
-        const CDBConnection *connection = records.connection();
-        const QString trueText = connection ? connection->trueText() : QStringLiteral("True");
-        const QString falseText = connection ? connection->falseText() : QStringLiteral("False");
-        const int n = records.recordCount();
-        for (int row = 0; row < n; ++row) {
-            if (!records.moveTo(row))
-                break;
-            const QString text = records.fieldText(index);
-            if (text.compare(trueText, Qt::CaseInsensitive) == 0)
-                ++trues;
-            else if (text.compare(falseText, Qt::CaseInsensitive) == 0)
-                ++falses;
-        }
+        countBooleans(records, index, &trues, &falses);
     }
     QString head;
     QString result;
@@ -196,24 +143,54 @@ QString ColumnMath::booleanMode(const QString &field, Recordset &records, int in
     return result;
 }
 
-QString ColumnMath::booleanCount(const QString &field, Which which, Recordset &records,
+void ColumnMath::countBooleans(Recordset &records, int index, int *trues, int *falses)
+{
+    *trues = 0;
+    *falses = 0;
+    if (EngineCursor *cursor = records.cursor()) {
+        cursor->forEachValue(index, [trues, falses](const QVariant &value) {
+            if (!value.isValid())
+                return;
+            if (value.toLongLong() != 0)
+                ++*trues;
+            else
+                ++*falses;
+        });
+    }
+}
+
+QString ColumnMath::booleanCount(const QString &field, Which which, Recordset &records, int index,
                                  bool interactive)
 {
     const QString word = which == Max ? QStringLiteral("True") : QStringLiteral("False");
-    const QString condition = QStringLiteral("[%1] = \"%2\"").arg(field, word);
-    const QString sql = SqlMerge::mergeWhere(records.source(), condition, QStringLiteral("and"));
-    Recordset counted(records.connection());
+    int trues = 0;
+    int falses = 0;
     {
         auto wait = waitFor(interactive, which == Max ? QStringLiteral("Finding maximum value")
                                                       : QStringLiteral("Finding minimum value"));
-        if (!counted.openQuietly(sql))
-            return QString();
+        countBooleans(records, index, &trues, &falses);
     }
-    const QString count = QString::number(counted.recordCount());
+    const QString count = QString::number(which == Max ? trues : falses);
     if (interactive)
         tell(QStringLiteral("There are %1 %2 values in the '%3' field").arg(count, word, field),
              which == Max ? QStringLiteral("Maximum Value:") : QStringLiteral("Minimum Value:"));
     return count;
+}
+
+// The keys of the rows the view shows, ascending; its position is kept.
+std::vector<qint64> ColumnMath::shownKeys(Recordset &records)
+{
+    std::vector<qint64> keys;
+    const int kept = records.position();
+    keys.reserve(size_t(qMax(0, records.recordCount())));
+    for (int row = 0; row < records.recordCount(); ++row) {
+        if (records.moveTo(row))
+            keys.push_back(records.bookmark());
+    }
+    if (kept >= 0 && kept < records.recordCount())
+        records.moveTo(kept);
+    std::sort(keys.begin(), keys.end());
+    return keys;
 }
 
 QString ColumnMath::minMax(const QString &field, Which which, Recordset &records,
@@ -234,12 +211,17 @@ QString ColumnMath::minMax(const QString &field, Which which, Recordset &records
     }
     const QString name = records.fieldName(index);
     if (type == FieldTypes::Boolean)
-        return booleanCount(name, which, records, interactive);
+        return booleanCount(name, which, records, index, interactive);
 
     const QString word = which == Max ? QStringLiteral("maximum") : QStringLiteral("minimum");
     const QString clause = QStringLiteral("[%1] %2").arg(name, which == Max ? QStringLiteral("DESC")
                                                                             : QStringLiteral("ASC"));
-    const QString sql = SqlMerge::mergeOrderBy(records.source(), clause);
+    // A view on one table may show rows its SQL no longer selects (added or changed after
+    // a filter): the whole table is sorted and only the rows the view shows count.
+    const bool ownRows = records.cursor() && records.cursor()->isUpdatable();
+    const QString sql = ownRows ? SqlMerge::mergeOrderBy(
+                                      QStringLiteral("SELECT * FROM [%1]").arg(SqlMerge::fromName(records.source())), clause)
+                                : SqlMerge::mergeOrderBy(records.source(), clause);
     Recordset sorted(records.connection());
     QString value;
     qint64 bookmark = -1;
@@ -247,9 +229,13 @@ QString ColumnMath::minMax(const QString &field, Which which, Recordset &records
         auto wait = waitFor(interactive, QStringLiteral("Finding %1 value").arg(word));
         if (!sorted.openQuietly(sql))
             return QString();
+        const int sortedIndex = ownRows ? sorted.fieldIndex(name) : index;
+        const std::vector<qint64> keys = ownRows ? shownKeys(records) : std::vector<qint64>();
         const int n = sorted.recordCount();
-        for (int row = 0; row < n && sorted.moveTo(row); ++row) {
-            value = sorted.fieldText(index);
+        for (int row = 0; row < n && sortedIndex >= 0 && sorted.moveTo(row); ++row) {
+            if (ownRows && !std::binary_search(keys.begin(), keys.end(), sorted.bookmark()))
+                continue;
+            value = sorted.fieldText(sortedIndex);
             if (!value.isEmpty()) {
                 bookmark = sorted.bookmark();
                 break;

@@ -2,9 +2,12 @@
 
 #include <QString>
 
+#include <vector>
+
 class Recordset;
 
-// Sum, Average, Min and Max of one field over the records of a recordset. Each has an
+// Sum, Average, Min and Max of one field over the records a recordset shows (rows added
+// to it after a filter included). Each has an
 // interactive form (wait window and message box) and a quiet one for event code that
 // answers "-1e" (no such field) or "-2e" (type not allowed) instead of messages.
 class ColumnMath {
@@ -21,11 +24,13 @@ public:
 private:
     static bool isNumeric(int type);
     static int findField(const QString &field, Recordset &records, bool interactive);
-    // sum and count of the non-empty values; false when the values could not be read.
+    // sum and (when count is given) count of the non-empty values; false when the values
+    // could not be read.
     static bool total(Recordset &records, int index, double *sum, qint64 *count);
-    static bool totalInSql(Recordset &records, int index, double *sum, qint64 *count);
+    static void countBooleans(Recordset &records, int index, int *trues, int *falses);
+    static std::vector<qint64> shownKeys(Recordset &records);
     static QString booleanMode(const QString &field, Recordset &records, int index,
                                bool interactive);
-    static QString booleanCount(const QString &field, Which which, Recordset &records,
+    static QString booleanCount(const QString &field, Which which, Recordset &records, int index,
                                 bool interactive);
 };

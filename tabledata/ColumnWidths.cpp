@@ -60,9 +60,30 @@ void ColumnWidths::store(const QString &table, const QString &field, int pixels)
         row.cancelUpdate();
 }
 
-void ColumnWidths::removeStale(const QString &table, const QStringList &fields) const
+QStringList ColumnWidths::tableFields(const QString &table) const
+{
+    QStringList names;
+    Recordset catalogue(&m_connection);
+    if (!catalogue.openQuietly(QStringLiteral("SELECT * FROM MSysTables WHERE [TableName] = \"%1\"")
+                                   .arg(SqlMerge::quoteValue(table)))
+        || catalogue.recordCount() < 1 || !catalogue.moveFirst())
+        return names;
+    const QString id = catalogue.fieldText(QStringLiteral("TableID"));
+    if (!catalogue.openQuietly(QStringLiteral("SELECT * FROM MSysFields WHERE TableID = %1").arg(id)))
+        return names;
+    for (bool more = catalogue.moveFirst(); more && !catalogue.isEof(); more = catalogue.moveNext())
+        names << catalogue.fieldText(QStringLiteral("FieldName"));
+    return names;
+}
+
+void ColumnWidths::removeStale(const QString &table) const
 {
     if (!keepsWidths(table))
+        return;
+    // The table's own fields, not the shown ones: a query showing some of them keeps the
+    // widths of the others.
+    const QStringList fields = tableFields(table);
+    if (fields.isEmpty())
         return;
     const QString known = QLatin1Char('~') + fields.join(QLatin1Char('~')).toLower() + QLatin1Char('~');
     Recordset rows(&m_connection);

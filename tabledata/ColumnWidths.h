@@ -21,9 +21,11 @@ public:
     int width(const QString &table, const QString &field) const;
     // Stores the width (pixels); failures are silent.
     void store(const QString &table, const QString &field, int pixels) const;
-    // Deletes the rows of the table whose field is no longer among fields.
-    void removeStale(const QString &table, const QStringList &fields) const;
+    // Deletes the rows of the table whose field the table no longer has.
+    void removeStale(const QString &table) const;
 
 private:
+    QStringList tableFields(const QString &table) const;
+
     CDBConnection &m_connection;
 };

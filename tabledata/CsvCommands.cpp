@@ -37,10 +37,16 @@ bool CsvCommands::exportResults(CDBConnection *connection, const QString &source
         dialogs.saveFileName(kExportTitle, kExportFilter, QStringLiteral("csv"));
     if (path.isEmpty())
         return false;
+    return exportToFile(connection, sourceSql, path, CsvExporter::Options());
+}
+
+bool CsvCommands::exportToFile(CDBConnection *connection, const QString &sourceSql, const QString &path,
+                               const CsvExporter::Options &options)
+{
     Recordset records(connection);
     bool done = records.openOrReport(sourceSql);
     if (done)
-        done = CsvExporter(CsvExporter::Options()).run(path, records);
+        done = CsvExporter(options).run(path, records);
     if (!done)
         failed(kExportFailed);
     return done;
@@ -53,11 +59,21 @@ bool CsvCommands::importIntoResults(CDBConnection *connection, const QString &so
         dialogs.openFileName(kImportTitle, kImportFilter, QStringLiteral("csv"), true);
     if (path.isEmpty())
         return false;
+    CsvImporter importer{CsvImporter::Options()};
+    return importIntoSource(connection, sourceSql, path, importer);
+}
+
+bool CsvCommands::importIntoSource(CDBConnection *connection, const QString &sourceSql, const QString &path,
+                                   CsvImporter &importer)
+{
     Recordset target(connection);
-    bool done = target.openOrReport(sourceSql);
-    if (done)
-        done = CsvImporter(CsvImporter::Options()).importInto(path, target);
-    if (!done)
+    if (!target.openOrReport(sourceSql)) {
+        failed(kImportFailed);
+        return false;
+    }
+    const bool done = importer.importInto(path, target);
+    // A failed commit was told with the number of records kept.
+    if (!done && importer.failure() == 0)
         failed(kImportFailed);
     return done;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "CsvExporter.h"
+#include "CsvImporter.h"
+
 #include <QString>
 
 class CDBConnection;
@@ -19,6 +22,12 @@ public:
 
     // Results tab, "Export results to CSV": the records of the shown SQL.
     static bool exportResults(CDBConnection *connection, const QString &sourceSql);
+    // The same into a file already chosen (the command line passes its choices in options).
+    static bool exportToFile(CDBConnection *connection, const QString &sourceSql, const QString &path,
+                             const CsvExporter::Options &options);
+    // "Import from CSV to results" from a file already chosen, by the importer given.
+    static bool importIntoSource(CDBConnection *connection, const QString &sourceSql, const QString &path,
+                                 CsvImporter &importer);
     // Results tab, "Import from CSV to results": into the table the shown SQL reads.
     // The caller reloads the view afterwards (also after a failure: some records may
     // have been added).

@@ -4,6 +4,7 @@
 #include "CsvRowFormatter.h"
 #include "CsvTextFile.h"
 #include "DialogService.h"
+#include "EngineCursor.h"
 #include "EngineDatabase.h"
 #include "EngineError.h"
 #include "Recordset.h"
@@ -120,11 +121,22 @@ bool CsvExporter::run(const QString &path, Recordset &recordset)
     EngineDatabase *engine = recordset.connection() ? recordset.connection()->engine() : nullptr;
     const bool inTransaction = engine && engine->beginBulk() == EngineError::Ok;
     bool written = !header || file.writeLine(formatter.headerLine(recordset));
-    for (bool more = recordset.moveFirst(); written && more && !recordset.isEof();
-         more = recordset.moveNext()) {
-        written = file.writeLine(formatter.formatRecord(recordset));
+    EngineCursor *cursor = recordset.cursor();
+    QVector<int> types;
+    for (int i = 0; i < recordset.fieldCount(); ++i)
+        types << cursor->field(i).type;
+    // One line buffer for every row: its capacity stays.
+    QString line;
+    const bool read = written && cursor->forEachRow([&](const EngineRawValue *values) {
+        line.resize(0);
+        for (int i = 0; i < types.size(); ++i) {
+            if (i > 0)
+                line += m_options.separator;
+            formatter.appendRaw(line, values[i], types.at(i));
+        }
+        written = file.writeLine(line);
         if (!written)
-            break;
+            return false;
         ++m_rowsWritten;
         if (wait && m_rowsWritten % kProgressStep == 0) {
             // Only a changed text is shown: each change repaints the window.
@@ -132,10 +144,14 @@ bool CsvExporter::run(const QString &path, Recordset &recordset)
             if (text != shown)
                 wait->setText(shown = text);
         }
-    }
+        return true;
+    });
     if (inTransaction)
         engine->commitBulk();
-    written = file.close() && written;
+    // A failed write or read leaves an overwritten file as it was.
+    if (!written || !read)
+        file.discard();
+    written = file.close() && written && read;
     wait.reset();
     if (!written) {
         tell(kWriteError, QStringLiteral("Error!"), MsgIcon::Stop);

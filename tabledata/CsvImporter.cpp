@@ -4,8 +4,10 @@
 #include "EngineCursor.h"
 #include "EngineDatabase.h"
 #include "EngineError.h"
+#include "EngineTypes.h"
 #include "FieldTypes.h"
 #include "Recordset.h"
+#include "SqlMerge.h"
 #include "ValueConverter.h"
 #include "WaitWindow.h"
 
@@ -13,6 +15,7 @@
 #include <QLocale>
 #include <QTime>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -83,7 +86,7 @@ const QString kExtraText = QStringLiteral(
 // the time), as the engine stores dates: the stored text, or "" for anything else.
 // Such dates are the common case of imports, and handing the engine its own form spares
 // the locale-aware parse, which costs a time-zone look-up per value.
-QString isoDateText(const QString &text)
+QString isoDateText(QStringView text)
 {
     const qsizetype size = text.size();
     if (size != 10 && size != 16 && size != 19)
@@ -130,7 +133,7 @@ QString isoDateText(const QString &text)
 // field, the way the field's conversion makes it: whole-number fields round half to even
 // and refuse numbers outside their range. An invalid QVariant for text that is not such
 // a number. The conversion itself asks the system locale first, which is slow per value.
-QVariant plainNumberValue(int type, const QString &text)
+QVariant plainNumberValue(int type, QStringView text)
 {
     // Digits, sign, point and exponent only, parsed without any locale.
     char buffer[64];
@@ -144,7 +147,7 @@ QVariant plainNumberValue(int type, const QString &text)
     }
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = in[i].unicode();
-        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E'))
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
             return QVariant();
         buffer[i] = char(c);
     }
@@ -162,10 +165,11 @@ QVariant plainNumberValue(int type, const QString &text)
     return qlonglong(whole);
 }
 
-bool isNumeric(int type)
+// Write failures caused by the values of one record; any other failure is the database's.
+bool isValueError(int32_t code)
 {
-    return type == FieldTypes::SmallInteger || type == FieldTypes::Integer
-        || type == FieldTypes::Float;
+    return code == EngineError::TooLong || code == EngineError::TypeConversion
+        || code == EngineError::CannotStore;
 }
 
 EngineDatabase *engineOf(const Recordset &recordset)
@@ -202,7 +206,8 @@ bool CsvImporter::openFile(const QString &path, bool tellEmpty)
         tell(kOpenError, QStringLiteral("Error!"), MsgIcon::Stop);
         return false;
     }
-    m_reader.setLineSource([this](QString &line) { return m_file.readLine(line); });
+    m_reader.setLineSource(CsvValueReader::EndingLineSource(
+        [this](QString &line, QString *ending) { return m_file.readLine(line, ending); }));
     if (!nextRecordLine(m_pendingLine, m_pendingNumber)) {
         if (tellEmpty)
             tell(kEmptyFile, QStringLiteral("Error!"), MsgIcon::Exclamation);
@@ -212,22 +217,19 @@ bool CsvImporter::openFile(const QString &path, bool tellEmpty)
     return true;
 }
 
-// Blanks are trimmed unless the separator is one.
-QString CsvImporter::trimmedLine(const QString &line) const
+// Whether the line holds nothing but blanks (the separator is never a blank).
+bool CsvImporter::isBlankLine(const QString &line) const
 {
-    const auto isBlank = [this](QChar c) {
-        return c != m_options.separator && (c == QLatin1Char(' ') || c == QLatin1Char('\t'));
-    };
-    qsizetype start = 0;
-    qsizetype end = line.size();
-    while (start < end && isBlank(line.at(start)))
-        ++start;
-    while (end > start && isBlank(line.at(end - 1)))
-        --end;
-    return start == 0 && end == line.size() ? line : line.mid(start, end - start);
+    for (const QChar c : line) {
+        if (c == m_options.separator || (c != QLatin1Char(' ') && c != QLatin1Char('\t')))
+            return false;
+    }
+    return true;
 }
 
-// The next line that holds anything; blank lines anywhere are passed over.
+// The next line that holds anything; blank lines anywhere are passed over. The line is
+// kept as read: the value reader skips blanks around values, and a quoted value going
+// on to the next lines keeps its own.
 bool CsvImporter::nextRecordLine(QString &line, int &number)
 {
     if (m_hasPending) {
@@ -236,15 +238,27 @@ bool CsvImporter::nextRecordLine(QString &line, int &number)
         number = m_pendingNumber;
         return true;
     }
-    QString raw;
-    while (m_reader.takeLine(raw)) {
-        line = trimmedLine(raw);
-        if (!line.isEmpty()) {
+    while (m_reader.takeLine(line)) {
+        if (!isBlankLine(line)) {
             number = m_reader.lineNumber();
             return true;
         }
     }
     return false;
+}
+
+// A UTF-8 file with bytes that are not UTF-8 is read as UTF-8, the bad bytes as U+FFFD;
+// the user hears of them first and may stop.
+bool CsvImporter::acceptInvalidBytes()
+{
+    m_invalidBytes = m_file.invalidBytes();
+    if (m_invalidBytes == 0 || !m_options.interactive)
+        return true;
+    const QString text =
+        QStringLiteral("The CSV file is UTF-8 text, but %1 of its bytes are not valid UTF-8. They will be read "
+                       "as the character \uFFFD.\n\nWould you like to continue importing data from the CSV file?")
+            .arg(m_invalidBytes);
+    return ask(text, QStringLiteral("Invalid characters"), MsgButtons::YesNo) == MsgAnswer::Yes;
 }
 
 bool CsvImporter::decideHeader(const QString &question)
@@ -258,14 +272,13 @@ bool CsvImporter::decideHeader(const QString &question)
 
 bool CsvImporter::importInto(const QString &path, Recordset &target)
 {
-    m_imported = 0;
-    m_errorCount = 0;
+    resetCounts();
     if (!target.isOpen() || !target.cursor()->isUpdatable()) {
         tell(CDBConnection::errorMessage(EngineError::NotUpdatable), QStringLiteral("Error!"),
              MsgIcon::Stop);
         return false;
     }
-    if (!openFile(path, true))
+    if (!openFile(path, true) || !acceptInvalidBytes())
         return false;
     const bool skipFirst = decideHeader(kHeaderQuestion);
     return runImport(target, skipFirst);
@@ -286,22 +299,42 @@ QStringList CsvImporter::firstRecordValues()
 
 // Field names from the header cells, or Field1..n. A header cell is made usable as a
 // name, since no table name the user could give would cure a bad column name: an empty
-// cell is numbered, characters names cannot hold become "_", and a repeated name gets a
+// cell is numbered, characters names cannot hold (the forbidden ones, control characters,
+// NUL) become "_", a name too long for the engine is cut, and a repeated name gets a
 // number.
 QStringList CsvImporter::columnNames(const QStringList &header, bool useHeader)
 {
     static const QString forbidden = QStringLiteral("`.!'[]\"*?");
+    const auto fit = [](QString name) {
+        while (name.size() > 1 && !EngineTypes::isValidName(name)) {
+            name.chop(1);
+            if (name.size() > 1 && name.back().isHighSurrogate())
+                name.chop(1);
+        }
+        return name;
+    };
     QStringList names;
     for (int i = 0; i < header.size(); ++i) {
         QString name = useHeader ? header.at(i).trimmed() : QString();
-        for (QChar &c : name)
-            if (forbidden.contains(c) || (c.isSpace() && c != QLatin1Char(' ')))
+        for (QChar &c : name) {
+            if (forbidden.contains(c) || c.category() == QChar::Other_Control
+                || (c.isSpace() && c != QLatin1Char(' ')))
                 c = QLatin1Char('_');
+        }
+        if (name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+            name.prepend(QLatin1Char('_')); // SQLite keeps such names for itself
+        name = fit(name.trimmed());
         if (name.isEmpty())
             name = QStringLiteral("Field%1").arg(i + 1);
-        const QString base = name;
-        for (int n = 2; names.contains(name, Qt::CaseInsensitive); ++n)
-            name = base + QString::number(n);
+        QString base = name;
+        for (int n = 2; names.contains(name, Qt::CaseInsensitive); ++n) {
+            const QString number = QString::number(n);
+            name = fit(base + number);
+            if (!name.endsWith(number)) {
+                base = fit(base.left(base.size() - number.size()));
+                name = base + number;
+            }
+        }
         names << name;
     }
     return names;
@@ -324,9 +357,9 @@ bool CsvImporter::askTableName(QString &name, bool first)
 
 // Runs the CREATE TABLE; returns the message for a failure, "" on success.
 QString CsvImporter::createTable(CDBConnection *connection, const QString &columns,
-                                 const QString &name)
+                                 const QString &name, int32_t *result)
 {
-    const int32_t code = connection->execute(QStringLiteral("CREATE TABLE [") + name
+    const int32_t code = *result = connection->execute(QStringLiteral("CREATE TABLE [") + name
                                              + QStringLiteral("] (") + columns
                                              + QStringLiteral(")"));
     switch (code) {
@@ -346,10 +379,9 @@ QString CsvImporter::createTable(CDBConnection *connection, const QString &colum
 bool CsvImporter::importNewTable(const QString &path, CDBConnection *connection,
                                  const QString &tableName)
 {
-    m_imported = 0;
-    m_errorCount = 0;
+    resetCounts();
     m_createdTable.clear();
-    if (!connection || !connection->isOpen() || !openFile(path, true))
+    if (!connection || !connection->isOpen() || !openFile(path, true) || !acceptInvalidBytes())
         return false;
     const bool names = decideHeader(kNewHeaderQuestion);
     QStringList columns;
@@ -363,11 +395,17 @@ bool CsvImporter::importNewTable(const QString &path, CDBConnection *connection,
             if (!m_options.interactive || !askTableName(name, firstAsk))
                 return false;
         }
-        const QString failure = createTable(connection, columnList, name);
+        int32_t code = EngineError::Ok;
+        const QString failure = createTable(connection, columnList, name, &code);
         if (failure.isEmpty())
             break;
         if (failure == kMemoryError) {
             tell(kMemoryError, QStringLiteral("ERROR!"), MsgIcon::Stop);
+            return false;
+        }
+        if (failure == kBadName && EngineTypes::isValidName(name)) {
+            // The name is fine: asking for another would not help.
+            tell(connection->interpretError(code), QStringLiteral("Error!"), MsgIcon::Stop);
             return false;
         }
         tell(failure, QStringLiteral("Error!"), MsgIcon::Stop);
@@ -421,6 +459,22 @@ void CsvImporter::showProgress(WaitWindow *wait, QString &shown) const
         wait->setText(shown = text);
 }
 
+// Ends the running transaction. Records count as imported only once their transaction is
+// committed; when the commit fails they are gone, and the import stops.
+bool CsvImporter::commitPending(EngineDatabase *engine)
+{
+    const int32_t code = engine->commitBulk();
+    if (code == EngineError::Ok) {
+        m_imported += m_pending;
+    } else {
+        engine->rollbackBulk();
+        m_lost += m_pending;
+        m_failure = code;
+    }
+    m_pending = 0;
+    return code == EngineError::Ok;
+}
+
 bool CsvImporter::runImport(Recordset &target, bool skipFirst)
 {
     CDBConnection *connection = target.connection();
@@ -431,6 +485,8 @@ bool CsvImporter::runImport(Recordset &target, bool skipFirst)
     if (m_options.interactive)
         wait = DialogService::instance().showWait(QStringLiteral("Please wait..."),
                                                   QStringLiteral("Importing data"));
+    // Every value is converted for its field before it is written.
+    const bool checksSkipped = engine->skipTypeChecks(SqlMerge::fromName(target.source()));
     engine->beginBulk();
 
     QString line;
@@ -440,74 +496,128 @@ bool CsvImporter::runImport(Recordset &target, bool skipFirst)
     int records = 0;
     int badRecords = 0;
     QString shown;
-    while (nextRecordLine(line, number)) {
+    while (m_failure == EngineError::Ok && nextRecordLine(line, number)) {
         if (!importRecord(target, line, number))
             ++badRecords;
         ++records;
+        if (m_failure != EngineError::Ok)
+            break;
         if (wait && records % kProgressStep == 0)
             showProgress(wait.get(), shown);
         if (records % kRecordsPerCommit == 0) {
-            engine->commitBulk();
+            if (!commitPending(engine))
+                break;
             engine->beginBulk();
         }
         if (records == 4 && badRecords == 4 && m_options.interactive) {
-            engine->commitBulk();
+            if (!commitPending(engine))
+                break;
             const MsgAnswer answer = ask(kFourBadLines, QStringLiteral("Continue?"), MsgButtons::YesNo);
             engine->beginBulk();
             if (answer != MsgAnswer::Yes)
                 break;
         }
     }
-    engine->commitBulk();
+    // After a failed write too: what SQLite kept of the transaction is committed.
+    commitPending(engine);
+    if (checksSkipped)
+        engine->restoreTypeChecks();
     connection->flushVolume();
     wait.reset();
     m_file.close();
     finish(connection);
-    return true;
+    return m_lost == 0 && m_failure == EngineError::Ok;
 }
 
+void CsvImporter::resetCounts()
+{
+    m_imported = 0;
+    m_pending = 0;
+    m_lost = 0;
+    m_errorCount = 0;
+    m_failure = EngineError::Ok;
+    m_invalidBytes = 0;
+    m_failedLine = 0;
+    m_batchLine = 0;
+}
+
+// The common forms (ISO dates, numbers with a "." point, 1 and 0 for Booleans, texts that
+// fit) are read from the text in place; anything else goes through the field's
+// conversion. False when the text does not fit the field.
 QVariant CsvImporter::valueFor(const Recordset &target, int field, const QString &text)
 {
+    QVariant value;
+    return convertValue(target, field, text, &value) ? value : QVariant(ValueConverter::kInvalidMarker);
+}
+
+bool CsvImporter::convertValue(const Recordset &target, int field, QStringView text, QVariant *value)
+{
     const EngineField &info = target.cursor()->field(field);
-    const ValueConverter &converter = target.connection()->converter();
-    if (info.type == FieldTypes::DateTime) {
-        const QString iso = isoDateText(text.trimmed());
-        if (!iso.isEmpty())
-            return iso;
+    switch (info.type) {
+    case FieldTypes::DateTime:
+        if (const QString iso = isoDateText(text.trimmed()); !iso.isEmpty()) {
+            *value = iso;
+            return true;
+        }
+        break;
+    case FieldTypes::SmallInteger:
+    case FieldTypes::Integer:
+    case FieldTypes::Float:
+        if (!text.isEmpty()) {
+            // Numbers in CSV files carry a "." point, whatever the locale.
+            *value = plainNumberValue(info.type, text.trimmed());
+            if (value->isValid())
+                return !ValueConverter::isInvalid(*value);
+        }
+        break;
+    case FieldTypes::Boolean:
+        if (text.size() == 1 && (text.front() == QLatin1Char('1') || text.front() == QLatin1Char('0'))) {
+            *value = qlonglong(text.front() == QLatin1Char('1') ? -1 : 0);
+            return true;
+        }
+        break;
+    case FieldTypes::Characters:
+    case FieldTypes::Memo:
+        // The field's conversion refuses a text too long or holding a NUL.
+        if ((info.type == FieldTypes::Memo || info.definedSize <= 0 || text.size() <= info.definedSize)
+            && std::find(text.begin(), text.end(), QChar(0)) == text.end()) {
+            *value = text.toString();
+            return true;
+        }
+        break;
+    default:
+        break;
     }
-    if (isNumeric(info.type) && !text.isEmpty()) {
-        // Numbers in CSV files carry a "." point, whatever the locale.
-        const QVariant number = plainNumberValue(info.type, text.trimmed());
-        if (number.isValid())
-            return number;
-    }
-    return converter.toValue(info.type, info.definedSize, text, false);
+    *value = target.connection()->converter().toValue(info.type, info.definedSize, text.toString(), false);
+    return !ValueConverter::isInvalid(*value);
 }
 
 // Adds one record; false when anything on the line could not be stored.
-bool CsvImporter::importRecord(Recordset &target, const QString &line, int number)
+bool CsvImporter::importRecord(Recordset &target, QString &line, int number)
 {
     EngineCursor *cursor = target.cursor();
     const int fieldCount = target.fieldCount();
     const int errorsBefore = m_errorCount;
-    m_reader.setLine(line);
+    // The reader takes the line and hands back the buffer of the one before, so that the
+    // next line is read without a new allocation.
+    m_reader.swapLine(line);
     if (const int32_t code = cursor->addNew(); code != EngineError::Ok) {
-        logError(number, line, 0, CDBConnection::errorMessage(code));
+        logError(number, m_reader.text(), 0, CDBConnection::errorMessage(code));
         return false;
     }
     int given = 0;
     int stored = 0;
     for (; given < fieldCount && !m_reader.atEnd(); ++given) {
-        const QString text = m_reader.next();
-        const QVariant value = valueFor(target, given, text);
-        if (ValueConverter::isInvalid(value)) {
-            logError(number, text, given + 1,
+        const QStringView text = m_reader.nextView(&m_scratch);
+        QVariant value;
+        if (!convertValue(target, given, text, &value)) {
+            logError(number, text.toString(), given + 1,
                      kTypeMismatch + FieldTypes::name(cursor->field(given).type));
             continue;
         }
         const int32_t code = cursor->setValue(given, value);
         if (code != EngineError::Ok) {
-            logError(number, text, given + 1, CDBConnection::errorMessage(code));
+            logError(number, text.toString(), given + 1, CDBConnection::errorMessage(code));
             continue;
         }
         ++stored;
@@ -521,9 +631,17 @@ bool CsvImporter::importRecord(Recordset &target, const QString &line, int numbe
         cursor->cancelUpdate();
     } else if (const int32_t code = cursor->update(); code != EngineError::Ok) {
         cursor->cancelUpdate();
-        logError(number, m_reader.text(), 0, CDBConnection::errorMessage(code));
+        if (isValueError(code)) {
+            logError(number, m_reader.text(), 0, CDBConnection::errorMessage(code));
+        } else {
+            // The database itself failed (a full disk, a lock): nothing more can be stored.
+            m_failure = code;
+            m_failedLine = number;
+        }
     } else {
-        ++m_imported;
+        if (m_pending == 0)
+            m_batchLine = number;
+        ++m_pending;
     }
     return m_errorCount == errorsBefore;
 }
@@ -548,6 +666,20 @@ void CsvImporter::logError(int line, const QString &readValue, int column,
 void CsvImporter::finish(CDBConnection *connection)
 {
     m_errors.reset();
+    if (m_failure != EngineError::Ok) {
+        // Only what was committed is reported as imported.
+        const int from = m_lost > 0 ? m_batchLine : m_failedLine;
+        const QString text =
+            QStringLiteral("Only %1 records were imported. The database could not save the data from line %2 of "
+                           "the CSV file on, so it was not imported (the disk may be full or the database in use "
+                           "by another program).\n\n%3")
+                .arg(m_imported)
+                .arg(from)
+                .arg(connection->interpretError(m_failure));
+        if (m_options.showSummary)
+            DialogService::instance().messageBox(text, QStringLiteral("Errors in import"), MsgIcon::Stop);
+        return;
+    }
     if (m_errorCount == 0) {
         if (m_options.logErrors)
             connection->execute(kDropErrorTable);

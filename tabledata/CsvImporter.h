@@ -12,6 +12,7 @@
 #include <memory>
 
 class CDBConnection;
+class EngineDatabase;
 class Recordset;
 class WaitWindow;
 
@@ -19,8 +20,10 @@ class WaitWindow;
 // table made for the file with one text column per value of its first line. Each value
 // goes through the field's text-to-value conversion; what cannot be stored is written to
 // the error table DOR_ImportData_ERRORS with its line and field, and the rest of the
-// record is still saved. The work runs in engine transactions committed every few
-// thousand records, so a crash leaves the records committed so far.
+// record is still saved. The work runs in engine transactions committed every 100,000
+// records, so a crash leaves the records committed so far; only committed records are
+// reported as imported, and a failed commit (a full disk, another program holding the
+// database) stops the import and says how many records were kept.
 class CsvImporter {
 public:
     enum HeaderChoice { AskHeader = 0, HasHeader = 1, NoHeader = 2 };
@@ -55,8 +58,15 @@ public:
     bool importNewTable(const QString &path, CDBConnection *connection,
                         const QString &tableName = QString());
 
+    // Records committed to the database.
     int importedCount() const { return m_imported; }
+    // Records that were written but lost when their transaction could not be committed.
+    int lostCount() const { return m_lost; }
+    // The engine's code when the database failed (a full disk, a lock), else 0.
+    int32_t failure() const { return m_failure; }
     int errorCount() const { return m_errorCount; }
+    // Bytes of a UTF-8 file that were not UTF-8 (read as U+FFFD).
+    qint64 invalidBytes() const { return m_invalidBytes; }
     // The table made by importNewTable.
     QString createdTable() const { return m_createdTable; }
 
@@ -68,15 +78,20 @@ public:
 private:
     bool openFile(const QString &path, bool tell);
     bool nextRecordLine(QString &line, int &number);
-    QString trimmedLine(const QString &line) const;
+    bool isBlankLine(const QString &line) const;
+    bool acceptInvalidBytes();
     bool decideHeader(const QString &question);
     QStringList firstRecordValues();
     static QStringList columnNames(const QStringList &header, bool useHeader);
-    QString createTable(CDBConnection *connection, const QString &columns, const QString &name);
+    QString createTable(CDBConnection *connection, const QString &columns, const QString &name,
+                        int32_t *code);
     bool askTableName(QString &name, bool first);
     bool prepareErrorTable(CDBConnection *connection, const QString &targetSource);
     bool runImport(Recordset &target, bool skipFirst);
-    bool importRecord(Recordset &target, const QString &line, int number);
+    bool commitPending(EngineDatabase *engine);
+    void resetCounts();
+    bool importRecord(Recordset &target, QString &line, int number);
+    static bool convertValue(const Recordset &target, int field, QStringView text, QVariant *value);
     void logError(int line, const QString &readValue, int column, const QString &description);
     void showProgress(WaitWindow *wait, QString &shown) const;
     void finish(CDBConnection *connection);
@@ -87,10 +102,17 @@ private:
     CsvTextFile m_file;
     CsvValueReader m_reader;
     QString m_pendingLine;
+    QString m_scratch; // a value the reader had to build
     int m_pendingNumber = 0;
     bool m_hasPending = false;
     std::unique_ptr<Recordset> m_errors;
     int m_imported = 0;
+    int m_pending = 0;   // written in the transaction not yet committed
+    int m_lost = 0;
     int m_errorCount = 0;
+    int32_t m_failure = 0;
+    qint64 m_invalidBytes = 0;
+    int m_failedLine = 0;
+    int m_batchLine = 0; // the line of the first record of the running transaction
     QString m_createdTable;
 };

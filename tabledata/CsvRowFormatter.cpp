@@ -7,6 +7,7 @@
 #include "ValueConverter.h"
 
 #include <charconv>
+#include <cstring>
 
 CsvRowFormatter::CsvRowFormatter(QChar separator, QChar quote)
     : m_separator(separator), m_quote(quote)
@@ -34,28 +35,26 @@ constexpr qsizetype kMaxCachedDates = 1 << 16;
 
 QString CsvRowFormatter::numberText(double value)
 {
-    if (value > 1e17)
-        return numberToText(value, QLatin1Char('.'));
-    // The same digits as "%.10f", without the cost of printf.
-    char buffer[400];
-    const std::to_chars_result result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 10);
+    // The shortest text that reads back as exactly the same double, whatever the locale.
+    char buffer[64];
+    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
     if (result.ec != std::errc())
         return numberToText(value, QLatin1Char('.'));
-    const char *end = result.ptr;
-    if (std::char_traits<char>::find(buffer, size_t(end - buffer), '.')) {
-        while (end > buffer && end[-1] == '0')
-            --end;
-        if (end > buffer && end[-1] == '.')
-            --end;
-    }
-    return QString::fromLatin1(buffer, end - buffer);
+    return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
 QString CsvRowFormatter::patternText(const QDate &date) const
 {
     QString text;
     text.reserve(16);
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day); // one calendar conversion, not three
+    appendPattern(text, year, month, day);
+    return text;
+}
+
+void CsvRowFormatter::appendPattern(QString &text, int year, int month, int day) const
+{
     const auto put = [&text](int value, int width) {
         char digits[12];
         int n = 0;
@@ -68,8 +67,6 @@ QString CsvRowFormatter::patternText(const QDate &date) const
         while (n > 0)
             text += QLatin1Char(digits[--n]);
     };
-    int year = 0, month = 0, day = 0;
-    date.getDate(&year, &month, &day); // one calendar conversion, not three
     for (const DatePiece &piece : m_pattern) {
         switch (piece.part) {
         case DatePart::Year:
@@ -87,7 +84,6 @@ QString CsvRowFormatter::patternText(const QDate &date) const
             break;
         }
     }
-    return text;
 }
 
 // Learns the locale's shown date from known dates: what differs between the twelve months
@@ -253,4 +249,111 @@ QString CsvRowFormatter::headerLine(const Recordset &recordset) const
         line += recordset.fieldName(i);
     }
     return line;
+}
+
+// UTF-8 appended as UTF-16; between quote characters with the inner ones doubled when
+// asked. ASCII, the common case, is copied byte by byte.
+void CsvRowFormatter::appendText(QString &line, const char *utf8, int size, bool quote) const
+{
+    const char16_t q = quote ? m_quote.unicode() : 0;
+    const qsizetype start = line.size();
+    line.resize(start + 2 * qsizetype(size) + 2);
+    char16_t *out = reinterpret_cast<char16_t *>(line.data()) + start;
+    if (quote)
+        *out++ = q;
+    int i = 0;
+    for (; i < size; ++i) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 0x80)
+            break;
+        *out++ = c;
+        if (quote && c == q)
+            *out++ = c;
+    }
+    qsizetype end = out - reinterpret_cast<const char16_t *>(line.constData());
+    if (i < size) {
+        line.truncate(end);
+        QString rest = QString::fromUtf8(utf8 + i, size - i);
+        if (quote && rest.contains(m_quote))
+            rest.replace(m_quote, QString(2, m_quote));
+        line += rest;
+        if (quote)
+            line += m_quote;
+        return;
+    }
+    if (quote)
+        line[end++] = m_quote;
+    line.truncate(end);
+}
+
+void CsvRowFormatter::appendStoredDate(QString &line, const char *t, int size) const
+{
+    const auto digits = [t](int from, int count) {
+        int v = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (t[i] < '0' || t[i] > '9')
+                return -1;
+            v = v * 10 + (t[i] - '0');
+        }
+        return v;
+    };
+    if (size == 19 && t[4] == '-' && t[7] == '-' && t[10] == ' ' && t[13] == ':' && t[16] == ':') {
+        const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+        if (m_patternState == 0)
+            m_patternState = learnDatePattern() ? 1 : -1;
+        // A date without a time, the common case, straight from the learnt pattern.
+        if (m_patternState > 0 && std::memcmp(t + 11, "00:00:00", 8) == 0 && year >= 1000
+            && QDate::isValid(year, month, day)) {
+            appendPattern(line, year, month, day);
+            return;
+        }
+        const QDate date(year, month, day);
+        const QTime time(digits(11, 2), digits(14, 2), digits(17, 2));
+        if (date.isValid() && time.isValid()) {
+            line += dateText(QDateTime(date, time, Qt::UTC));
+            return;
+        }
+    }
+    appendText(line, t, size, false);
+}
+
+void CsvRowFormatter::appendRaw(QString &line, const EngineRawValue &value, int fieldType) const
+{
+    char digits[32];
+    const auto appendInteger = [&line, &digits](qint64 n) {
+        const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, n);
+        line += QLatin1String(digits, int(r.ptr - digits));
+    };
+    switch (value.kind) {
+    case EngineRawValue::Null:
+        return;
+    case EngineRawValue::Blob:
+        return; // binary data has no text form
+    case EngineRawValue::Integer:
+        if (fieldType == FieldTypes::Boolean)
+            line += value.integer != 0 ? QLatin1Char('1') : QLatin1Char('0');
+        else if (fieldType == FieldTypes::Float)
+            line += numberText(double(value.integer));
+        else
+            appendInteger(value.integer);
+        return;
+    case EngineRawValue::Real:
+        if (fieldType == FieldTypes::Boolean)
+            line += value.real != 0 ? QLatin1Char('1') : QLatin1Char('0');
+        else if (fieldType == FieldTypes::SmallInteger || fieldType == FieldTypes::Integer)
+            appendInteger(qint64(value.real));
+        else
+            line += numberText(value.real);
+        return;
+    case EngineRawValue::Text:
+        if (fieldType == FieldTypes::Characters || fieldType == FieldTypes::Memo) {
+            if (value.size > 0)
+                appendText(line, value.bytes, value.size, true);
+        } else if (fieldType == FieldTypes::DateTime) {
+            appendStoredDate(line, value.bytes, value.size);
+        } else {
+            appendText(line, value.bytes, value.size, false);
+        }
+        return;
+    }
 }

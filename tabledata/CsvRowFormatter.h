@@ -8,10 +8,11 @@
 #include <QVector>
 
 class Recordset;
+struct EngineRawValue;
 
 // Writes records as CSV lines: text between quote characters with inner quotes doubled
-// (an empty text as nothing), Boolean values as 1 or 0, numbers with a "." point
-// whatever the locale, other values as their display text. Null values are nothing.
+// (an empty text as nothing), Boolean values as 1 or 0, numbers in their shortest exact
+// form with a "." point whatever the locale, other values as their display text. Null values are nothing.
 class CsvRowFormatter {
 public:
     explicit CsvRowFormatter(QChar separator = QLatin1Char(','), QChar quote = QLatin1Char('"'));
@@ -20,11 +21,15 @@ public:
     QString formatValue(const QVariant &value, int fieldType) const;
     // The current record of the recordset.
     QString formatRecord(Recordset &recordset) const;
+    // One value as SQLite holds it, appended to a line: the same text as formatValue, made
+    // without a QVariant or a QString per value (the quick path of a large export).
+    void appendRaw(QString &line, const EngineRawValue &value, int fieldType) const;
     // The field names joined by the separator, unquoted.
     QString headerLine(const Recordset &recordset) const;
     // The text between quote characters, inner quotes doubled.
     QString quoted(const QString &text) const;
-    // The program's number text ("%.10f" trimmed, "%.11G" above 1e17) with a "." point.
+    // The shortest text with a "." point that reads back as exactly the value (the grid
+    // shows fewer digits; a file must keep them all).
     static QString numberText(double value);
 
 private:
@@ -36,8 +41,11 @@ private:
         QChar text;
     };
     QString dateText(const QDateTime &value) const;
+    void appendStoredDate(QString &line, const char *text, int size) const;
+    void appendText(QString &line, const char *utf8, int size, bool quote) const;
     bool learnDatePattern() const;
     QString patternText(const QDate &date) const;
+    void appendPattern(QString &text, int year, int month, int day) const;
 
     QChar m_separator;
     QChar m_quote;

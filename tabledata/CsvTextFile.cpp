@@ -1,13 +1,18 @@
 #include "CsvTextFile.h"
 
 #include <QFileInfo>
-#include <QVarLengthArray>
+#include <QSysInfo>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
 constexpr qint64 kChunkSize = 1 << 20;
-const char kUnicodeMark[] = "\xFF\xFE";
+const char kLittleMark[] = "\xFF\xFE";
+const char kBigMark[] = "\xFE\xFF";
 const QByteArray kUtf16Name = QByteArrayLiteral("UTF-16LE");
+const QByteArray kUtf16BigName = QByteArrayLiteral("UTF-16BE");
 const QByteArray kUtf8Name = QByteArrayLiteral("UTF-8");
 // Our own name for the system's 8-bit encoding, which has no fixed name.
 const QByteArray kSystemName = QByteArrayLiteral("System");
@@ -39,6 +44,92 @@ bool systemIsUtf8()
     return bytes == QByteArrayLiteral("\xC3\xA9");
 }
 
+// Counts the UTF-8 sequences of more than one byte and the bytes that belong to no
+// valid sequence. Fed in chunks; an incomplete sequence at a chunk's end waits for the
+// next chunk.
+class Utf8Census {
+public:
+    qint64 sequences = 0;
+    qint64 invalid = 0;
+
+    void feed(const QByteArray &chunk)
+    {
+        m_pending += chunk;
+        const auto *p = reinterpret_cast<const unsigned char *>(m_pending.constData());
+        const qsizetype size = m_pending.size();
+        qsizetype i = 0;
+        while (i < size) {
+            // ASCII runs are skipped eight bytes at a time.
+            if (i + 8 <= size) {
+                quint64 word;
+                std::memcpy(&word, p + i, 8);
+                if ((word & 0x8080808080808080ULL) == 0) {
+                    i += 8;
+                    continue;
+                }
+            }
+            const unsigned char c = p[i];
+            if (c < 0x80) {
+                ++i;
+                continue;
+            }
+            int length = 0;
+            unsigned char low = 0x80, high = 0xBF;
+            if (c >= 0xC2 && c <= 0xDF) {
+                length = 2;
+            } else if (c >= 0xE0 && c <= 0xEF) {
+                length = 3;
+                if (c == 0xE0)
+                    low = 0xA0;
+                else if (c == 0xED)
+                    high = 0x9F;
+            } else if (c >= 0xF0 && c <= 0xF4) {
+                length = 4;
+                if (c == 0xF0)
+                    low = 0x90;
+                else if (c == 0xF4)
+                    high = 0x8F;
+            }
+            if (length == 0) {
+                ++invalid;
+                ++i;
+                continue;
+            }
+            if (i + length > size) {
+                if (!m_final)
+                    break; // completed by the next chunk
+            }
+            int good = 1;
+            while (good < length && i + good < size) {
+                const unsigned char next = p[i + good];
+                const unsigned char min = good == 1 ? low : 0x80;
+                const unsigned char max = good == 1 ? high : 0xBF;
+                if (next < min || next > max)
+                    break;
+                ++good;
+            }
+            if (good == length) {
+                ++sequences;
+                i += length;
+            } else {
+                ++invalid;
+                ++i;
+            }
+        }
+        m_pending.remove(0, i);
+    }
+
+    void finish()
+    {
+        m_final = true;
+        feed(QByteArray());
+    }
+
+private:
+    QByteArray m_pending;
+    bool m_final = false;
+};
+
 } // namespace
 
 CsvTextFile::~CsvTextFile()
@@ -48,7 +139,7 @@ CsvTextFile::~CsvTextFile()
 
 CsvTextFile::Form CsvTextFile::detectForm(const QByteArray &head)
 {
-    return head.startsWith(kUnicodeMark) ? Form::Unicode : Form::EightBit;
+    return head.startsWith(kLittleMark) || head.startsWith(kBigMark) ? Form::Unicode : Form::EightBit;
 }
 
 QByteArray CsvTextFile::legacyCodec()
@@ -59,38 +150,50 @@ QByteArray CsvTextFile::legacyCodec()
     return haveWindows1252 ? QByteArrayLiteral("windows-1252") : QByteArrayLiteral("ISO-8859-1");
 }
 
-QByteArray CsvTextFile::eightBitCodec(QFile &file)
+// A file is UTF-8 unless its bytes that are not UTF-8 outnumber its UTF-8 sequences: a
+// few damaged bytes in a UTF-8 file must not turn every other accent into mojibake,
+// while a file written in an older 8-bit encoding is mostly bytes that are not UTF-8.
+QByteArray CsvTextFile::eightBitCodec(QFile &file, qint64 *invalidBytes)
 {
     file.seek(0);
-    QStringDecoder decoder(QStringConverter::Utf8);
-    QVarLengthArray<QChar, 1> scratch;
-    while (!decoder.hasError()) {
+    Utf8Census census;
+    for (;;) {
         const QByteArray chunk = file.read(kChunkSize);
         if (chunk.isEmpty())
             break;
-        scratch.resize(decoder.requiredSpace(chunk.size()));
-        decoder.appendToBuffer(scratch.data(), chunk);
+        census.feed(chunk);
     }
+    census.finish();
     file.seek(0);
-    return decoder.hasError() ? legacyCodec() : kUtf8Name;
+    const bool utf8 = census.invalid == 0 || census.sequences >= census.invalid;
+    if (invalidBytes)
+        *invalidBytes = utf8 ? census.invalid : 0;
+    return utf8 ? kUtf8Name : legacyCodec();
+}
+
+bool CsvTextFile::isOpen() const
+{
+    return m_file.isOpen() || (m_save && m_save->isOpen());
 }
 
 bool CsvTextFile::openForReading(const QString &path)
 {
     close();
+    m_invalidBytes = 0;
     if (QFileInfo(path).isDir())
         return false;
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::ReadOnly))
         return false;
     m_size = m_file.size();
-    m_form = detectForm(m_file.peek(2));
+    const QByteArray head = m_file.peek(2);
+    m_form = detectForm(head);
     if (m_form == Form::Unicode) {
-        m_codec = kUtf16Name;
+        m_codec = head.startsWith(kBigMark) ? kUtf16BigName : kUtf16Name;
         m_file.seek(2);
         m_startOffset = 2;
     } else {
-        m_codec = eightBitCodec(m_file);
+        m_codec = eightBitCodec(m_file, &m_invalidBytes);
         m_startOffset = 0;
     }
     m_bytesRead = m_startOffset;
@@ -110,28 +213,79 @@ bool CsvTextFile::fillBuffer()
         return false;
     }
     m_bytesRead += chunk.size();
-    const QString text = m_decoder->decode(chunk);
-    m_charsDecoded += text.size();
-    m_buffer += text;
+    // Decoded straight into the buffer.
+    const qsizetype old = m_buffer.size();
+    m_buffer.resize(old + m_decoder->requiredSpace(chunk.size()));
+    QChar *end = m_decoder->appendToBuffer(m_buffer.data() + old, chunk);
+    m_buffer.truncate(end - m_buffer.constData());
+    m_charsDecoded += m_buffer.size() - old;
     return true;
 }
 
-bool CsvTextFile::readLine(QString &line)
+qsizetype CsvTextFile::findLineEnd(qsizetype from) const
 {
+    if (m_keepCarriageReturns)
+        return m_buffer.indexOf(QLatin1Char('\n'), from);
+    const char16_t *data = reinterpret_cast<const char16_t *>(m_buffer.constData());
+    const qsizetype size = m_buffer.size();
+    for (qsizetype i = from; i < size; ++i) {
+        const char16_t c = data[i];
+        if (c <= u'\r' && (c == u'\n' || c == u'\r'))
+            return i;
+    }
+    return -1;
+}
+
+// A line's text into a string the caller owns alone keeps that string's memory.
+void CsvTextFile::takeText(QString &line, qsizetype length) const
+{
+    if (!line.isDetached() || line.capacity() < length) {
+        line = m_buffer.mid(m_pos, length);
+        return;
+    }
+    line.resize(length);
+    std::copy_n(m_buffer.constData() + m_pos, length, line.data());
+}
+
+bool CsvTextFile::readLine(QString &line, QString *ending)
+{
+    qsizetype scanFrom = m_pos;
     for (;;) {
-        const qsizetype feed = m_buffer.indexOf(QLatin1Char('\n'), m_pos);
-        if (feed >= 0 || (!fillBuffer() && m_pos < m_buffer.size())) {
-            const qsizetype next = feed >= 0 ? feed + 1 : m_buffer.size();
-            qsizetype end = feed >= 0 ? feed : m_buffer.size();
-            if (!m_keepCarriageReturns && end > m_pos && m_buffer.at(end - 1) == QLatin1Char('\r'))
-                --end;
-            line = m_buffer.mid(m_pos, end - m_pos);
-            m_charsTaken += next - m_pos;
-            m_pos = next;
+        const qsizetype end = findLineEnd(scanFrom);
+        if (end >= 0) {
+            qsizetype length = 1;
+            if (m_buffer.at(end) == QLatin1Char('\r')) {
+                // A carriage return at the end of the text read so far may be followed by
+                // the line feed of the same ending in the next chunk.
+                if (end + 1 == m_buffer.size() && !m_atEnd) {
+                    const qsizetype offset = end - m_pos;
+                    fillBuffer();
+                    scanFrom = m_pos + offset;
+                    continue;
+                }
+                if (end + 1 < m_buffer.size() && m_buffer.at(end + 1) == QLatin1Char('\n'))
+                    length = 2;
+            }
+            takeText(line, end - m_pos);
+            if (ending)
+                *ending = m_buffer.mid(end, length);
+            m_charsTaken += end + length - m_pos;
+            m_pos = end + length;
             return true;
         }
-        if (m_atEnd)
+        const qsizetype scanned = m_buffer.size() - m_pos;
+        if (fillBuffer()) {
+            scanFrom = m_pos + scanned;
+            continue;
+        }
+        if (m_pos >= m_buffer.size())
             return false;
+        line = m_buffer.mid(m_pos);
+        if (ending)
+            ending->clear();
+        m_charsTaken += m_buffer.size() - m_pos;
+        m_pos = m_buffer.size();
+        return true;
     }
 }
 
@@ -149,7 +303,7 @@ void CsvTextFile::startNewFile()
 {
     m_form = Form::Unicode;
     m_codec = kUtf16Name;
-    m_out.append(kUnicodeMark, 2);
+    m_out.append(kLittleMark, 2);
 }
 
 // Reads the form, encoding and last bytes of the existing file; true when it has text.
@@ -158,17 +312,27 @@ bool CsvTextFile::prepareAppend()
     QFile existing(m_file.fileName());
     if (!existing.open(QIODevice::ReadOnly) || existing.size() == 0)
         return false;
-    m_form = detectForm(existing.peek(2));
-    m_codec = m_form == Form::Unicode ? kUtf16Name : eightBitCodec(existing);
+    const QByteArray head = existing.peek(2);
+    m_form = detectForm(head);
+    const bool big = head.startsWith(kBigMark);
+    m_codec = m_form == Form::EightBit ? eightBitCodec(existing) : big ? kUtf16BigName : kUtf16Name;
     // A last line without its ending would run into the first appended one.
     const qint64 tail = m_form == Form::Unicode ? 2 : 1;
     existing.seek(existing.size() - tail);
     const QByteArray last = existing.read(tail);
-    const bool ended = m_form == Form::Unicode ? last == QByteArray("\n\0", 2)
-                                               : last == QByteArrayLiteral("\n");
+    const bool ended = m_form == Form::EightBit ? last == QByteArrayLiteral("\n")
+                       : big                    ? last == QByteArray("\0\n", 2)
+                                                : last == QByteArray("\n\0", 2);
     const bool onlyMark = m_form == Form::Unicode && existing.size() == 2;
     m_needsLineEnding = !ended && !onlyMark;
     return true;
+}
+
+QFileDevice *CsvTextFile::output()
+{
+    if (m_save)
+        return &*m_save;
+    return &m_file;
 }
 
 bool CsvTextFile::openForWriting(const QString &path, WriteMode mode)
@@ -176,7 +340,9 @@ bool CsvTextFile::openForWriting(const QString &path, WriteMode mode)
     close();
     m_failed = false;
     m_needsLineEnding = false;
-    if (QFileInfo(path).isDir())
+    m_appendFrom = -1;
+    const QFileInfo info(path);
+    if (info.isDir())
         return false;
     m_file.setFileName(path);
     m_out.clear();
@@ -184,9 +350,22 @@ bool CsvTextFile::openForWriting(const QString &path, WriteMode mode)
     const bool append = mode == WriteMode::Append && prepareAppend();
     if (!append)
         startNewFile();
-    const QIODevice::OpenMode openMode =
-        append ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate;
-    if (!m_file.open(openMode)) {
+    bool opened = false;
+    if (append) {
+        opened = m_file.open(QIODevice::WriteOnly | QIODevice::Append);
+        m_appendFrom = opened ? m_file.size() : -1;
+    } else if (info.exists() && !info.isFile()) {
+        // A device or pipe is written in place: there is no file to replace.
+        opened = m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    } else {
+        m_save.emplace(path);
+        // Where no new file can be made beside it, the file is written in place.
+        m_save->setDirectWriteFallback(true);
+        opened = m_save->open(QIODevice::WriteOnly);
+        if (!opened)
+            m_save.reset();
+    }
+    if (!opened) {
         m_out.clear();
         return false;
     }
@@ -202,10 +381,15 @@ bool CsvTextFile::writeLine(const QString &line)
 {
     if (m_failed || !m_encoder)
         return false;
-    const qsizetype old = m_out.size();
-    m_out.resize(old + m_encoder->requiredSpace(line.size()));
-    char *end = m_encoder->appendToBuffer(m_out.data() + old, line);
-    m_out.resize(end - m_out.constData());
+    if (m_codec == kUtf16Name && QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        // The text's own bytes are the file's: no conversion.
+        m_out.append(reinterpret_cast<const char *>(line.utf16()), line.size() * 2);
+    } else {
+        const qsizetype old = m_out.size();
+        m_out.resize(old + m_encoder->requiredSpace(line.size()));
+        char *end = m_encoder->appendToBuffer(m_out.data() + old, line);
+        m_out.resize(end - m_out.constData());
+    }
     m_out += m_lineEnding;
     if (m_out.size() >= kChunkSize)
         return flushOutput();
@@ -214,22 +398,17 @@ bool CsvTextFile::writeLine(const QString &line)
 
 bool CsvTextFile::flushOutput()
 {
+    QFileDevice *device = output();
     if (!m_out.isEmpty() && !m_failed) {
-        if (m_file.write(m_out) != m_out.size() || !m_file.flush())
+        if (device->write(m_out) != m_out.size() || !device->flush())
             m_failed = true;
     }
     m_out.resize(0);
     return !m_failed;
 }
 
-bool CsvTextFile::close()
+void CsvTextFile::resetReading()
 {
-    if (m_encoder) {
-        flushOutput();
-        m_encoder.reset();
-    }
-    if (m_file.isOpen())
-        m_file.close();
     m_decoder.reset();
     m_buffer.clear();
     m_pos = 0;
@@ -237,5 +416,35 @@ bool CsvTextFile::close()
     m_charsDecoded = 0;
     m_charsTaken = 0;
     m_atEnd = false;
+}
+
+bool CsvTextFile::close()
+{
+    if (m_encoder) {
+        flushOutput();
+        m_encoder.reset();
+        if (m_save) {
+            if (m_failed)
+                m_save->cancelWriting();
+            if (!m_save->commit())
+                m_failed = true;
+            m_save.reset();
+        } else if (m_file.isOpen() && m_file.error() != QFileDevice::NoError) {
+            m_failed = true;
+        }
+        if (m_failed && m_appendFrom >= 0)
+            m_file.resize(m_appendFrom);
+        m_appendFrom = -1;
+    }
+    if (m_file.isOpen())
+        m_file.close();
+    resetReading();
     return !m_failed;
+}
+
+void CsvTextFile::discard()
+{
+    if (m_encoder)
+        m_failed = true;
+    close();
 }

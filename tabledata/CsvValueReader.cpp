@@ -9,22 +9,46 @@ CsvValueReader::CsvValueReader(QChar separator, QChar quote)
 
 void CsvValueReader::setLineSource(LineSource source)
 {
+    if (!source) {
+        setLineSource(EndingLineSource());
+        return;
+    }
+    setLineSource(EndingLineSource([source = std::move(source)](QString &line, QString *ending) {
+        if (!source(line))
+            return false;
+        *ending = QStringLiteral("\n");
+        return true;
+    }));
+}
+
+void CsvValueReader::setLineSource(EndingLineSource source)
+{
     m_source = std::move(source);
     m_returned.clear();
+    m_ending.clear();
     m_lineNumber = 0;
 }
 
 bool CsvValueReader::takeLine(QString &line)
 {
     if (!m_returned.isEmpty()) {
-        line = m_returned.takeFirst();
+        Line taken = m_returned.takeFirst();
+        line = std::move(taken.text);
+        m_ending = std::move(taken.ending);
         ++m_lineNumber;
         return true;
     }
-    if (!m_source || !m_source(line))
+    if (!m_source || !m_source(line, &m_ending))
         return false;
     ++m_lineNumber;
     return true;
+}
+
+void CsvValueReader::swapLine(QString &line)
+{
+    m_text.swap(line);
+    m_pos = 0;
+    m_atEnd = false;
 }
 
 void CsvValueReader::setLine(const QString &line)
@@ -41,20 +65,63 @@ bool CsvValueReader::isBlank(QChar c) const
 
 QString CsvValueReader::next()
 {
+    QString built;
+    const QStringView value = nextView(&built);
+    return value.data() == built.constData() && !built.isNull() ? built : value.toString();
+}
+
+QStringView CsvValueReader::nextView(QString *scratch)
+{
     if (m_atEnd)
-        return QString();
+        return QStringView();
     while (m_pos < m_text.size() && isBlank(m_text.at(m_pos)))
         ++m_pos;
     if (m_pos >= m_text.size()) {
         m_atEnd = true;
-        return QString();
+        return QStringView();
     }
-    return m_text.at(m_pos) == m_quote ? readQuoted() : readPlain();
+    if (m_text.at(m_pos) != m_quote)
+        return readPlain();
+    // A quoted value closed on its own line, without doubled quotes or text after the
+    // closing quote, is a plain piece of the line.
+    const qsizetype close = find(m_quote, m_pos + 1);
+    if (close > 0 && (close + 1 == m_text.size() || m_text.at(close + 1) != m_quote)) {
+        qsizetype end = find(m_separator, close + 1);
+        if (end < 0)
+            end = m_text.size();
+        if (trimmedEnd(close + 1, end) == close + 1) {
+            const QStringView value = QStringView(m_text).mid(m_pos + 1, close - m_pos - 1);
+            m_pos = end;
+            endValue();
+            return value;
+        }
+    }
+    *scratch = readQuoted();
+    return *scratch;
 }
 
 QString CsvValueReader::rest() const
 {
-    return m_atEnd ? QString() : m_text.mid(m_pos);
+    return m_atEnd ? QString() : m_text.mid(m_pos, trimmedEnd(m_pos, m_text.size()) - m_pos);
+}
+
+// Values are short: a plain loop beats a library search that prepares for long texts.
+qsizetype CsvValueReader::find(QChar c, qsizetype from) const
+{
+    const char16_t *data = reinterpret_cast<const char16_t *>(m_text.constData());
+    const char16_t wanted = c.unicode();
+    for (qsizetype i = from, size = m_text.size(); i < size; ++i) {
+        if (data[i] == wanted)
+            return i;
+    }
+    return -1;
+}
+
+qsizetype CsvValueReader::trimmedEnd(qsizetype from, qsizetype end) const
+{
+    while (end > from && isBlank(m_text.at(end - 1)))
+        --end;
+    return end;
 }
 
 void CsvValueReader::endValue()
@@ -67,12 +134,14 @@ void CsvValueReader::endValue()
     }
 }
 
-QString CsvValueReader::readPlain()
+QStringView CsvValueReader::readPlain()
 {
-    qsizetype end = m_text.indexOf(m_separator, m_pos);
+    qsizetype end = find(m_separator, m_pos);
+    // Blanks at the end of the record are no part of its last value.
+    const qsizetype valueEnd = end < 0 ? trimmedEnd(m_pos, m_text.size()) : end;
     if (end < 0)
         end = m_text.size();
-    const QString value = m_text.mid(m_pos, end - m_pos);
+    const QStringView value = QStringView(m_text).mid(m_pos, valueEnd - m_pos);
     m_pos = end;
     endValue();
     return value;
@@ -82,17 +151,18 @@ QString CsvValueReader::readQuoted()
 {
     const qsizetype start = m_pos;
     const qsizetype ownLength = m_text.size();
-    QStringList borrowed;
+    const QString ownEnding = m_ending;
+    QList<Line> borrowed;
     QString value;
     qsizetype pos = start + 1;
     for (;;) {
-        const qsizetype quote = m_text.indexOf(m_quote, pos);
+        const qsizetype quote = find(m_quote, pos);
         if (quote < 0) {
             if (borrowed.size() < m_maxSpan && extendLine(borrowed))
                 continue;
             // Never closed: the value is the rest of its own line.
-            giveBack(borrowed);
-            m_text.truncate(ownLength);
+            giveBack(borrowed, ownEnding);
+            m_text.truncate(trimmedEnd(start, ownLength));
             const QString doubled(2, m_quote);
             value = m_text.mid(start + 1).replace(doubled, QString(m_quote));
             m_pos = m_text.size();
@@ -109,32 +179,31 @@ QString CsvValueReader::readQuoted()
         break;
     }
     // Text between the closing quote and the separator is kept, less trailing blanks.
-    qsizetype end = m_text.indexOf(m_separator, pos);
+    qsizetype end = find(m_separator, pos);
     if (end < 0)
         end = m_text.size();
-    qsizetype tailEnd = end;
-    while (tailEnd > pos && isBlank(m_text.at(tailEnd - 1)))
-        --tailEnd;
-    value += QStringView(m_text).mid(pos, tailEnd - pos);
+    value += QStringView(m_text).mid(pos, trimmedEnd(pos, end) - pos);
     m_pos = end;
     endValue();
     return value;
 }
 
-bool CsvValueReader::extendLine(QStringList &borrowed)
+bool CsvValueReader::extendLine(QList<Line> &borrowed)
 {
+    const QString ending = m_ending;
     QString line;
     if (!takeLine(line))
         return false;
-    borrowed << line;
-    m_text += QLatin1Char('\n');
+    borrowed.append({line, m_ending});
+    m_text += ending.isEmpty() ? QStringLiteral("\n") : ending;
     m_text += line;
     return true;
 }
 
-void CsvValueReader::giveBack(const QStringList &lines)
+void CsvValueReader::giveBack(const QList<Line> &lines, const QString &ending)
 {
     m_returned = lines + m_returned;
+    m_ending = ending;
     m_lineNumber -= int(lines.size());
 }
 

@@ -101,22 +101,11 @@ QString FieldTypeChange::textOf(int fromType, const QString &s, const QString &t
         .arg(s);
 }
 
-// The value as a number, or NULL when it is none. Text counts when all of it (blanks
-// trimmed) reads as a finite number.
-QString FieldTypeChange::numberOf(int fromType, const QString &s)
+// The value as the engine converts it into the type, as an INSERT of it would: texts of
+// numbers in the user's notation, dates as the program shows them, and so on.
+QString FieldTypeChange::engineConversion(const QString &s, int toType, int toSize)
 {
-    if (fromType == FieldTypes::Boolean)
-        return QStringLiteral("CASE WHEN %1 IS NULL THEN NULL WHEN %1 = 0 THEN 0 ELSE -1 END").arg(s);
-    if (isNumber(fromType))
-        return QStringLiteral("CASE WHEN typeof(%1) = \"integer\" OR typeof(%1) = \"real\" "
-                              "THEN %1 END")
-            .arg(s);
-    if (isText(fromType))
-        return QStringLiteral("CASE WHEN typeof(%1) = \"text\" AND CAST(trim(%1) AS NUMERIC) = "
-                              "trim(%1) AND abs(CAST(trim(%1) AS REAL)) <= 1.7976931348623157e308 "
-                              "THEN CAST(trim(%1) AS REAL) END")
-            .arg(s);
-    return QStringLiteral("NULL");
+    return QStringLiteral("dv_convert(%1, %2, %3)").arg(s).arg(toType).arg(toSize);
 }
 
 QString FieldTypeChange::valueExpression(int fromType, int toType, int toSize,
@@ -143,26 +132,18 @@ QString FieldTypeChange::valueExpression(int fromType, int toType, int toSize,
                 .arg(s, literal(falseText));
         return QStringLiteral("CASE WHEN %1 IS NULL OR length(%1) = 0 THEN NULL ELSE -1 END").arg(s);
     case FieldTypes::SmallInteger:
-    case FieldTypes::Integer: {
-        // Rounded like the engine rounds; out of range is lost.
-        const bool small = toType == FieldTypes::SmallInteger;
-        const QString low = small ? QStringLiteral("-32768") : QStringLiteral("-2147483648");
-        const QString high = small ? QStringLiteral("32767") : QStringLiteral("2147483647");
-        const QString rounded = QStringLiteral("round(%1)").arg(numberOf(fromType, s));
-        return QStringLiteral("CASE WHEN %1 BETWEEN %2 AND %3 THEN CAST(%1 AS INTEGER) END")
-            .arg(rounded, low, high);
-    }
+    case FieldTypes::Integer:
     case FieldTypes::Float:
-        return numberOf(fromType, s);
+        if (fromType == FieldTypes::Boolean)
+            return QStringLiteral("CASE WHEN %1 IS NULL THEN NULL WHEN %1 = 0 THEN 0 ELSE -1 END").arg(s);
+        if (isBinary(fromType) || fromType == FieldTypes::DateTime)
+            return QStringLiteral("NULL");
+        return engineConversion(s, toType, toSize);
     case FieldTypes::DateTime:
         if (fromType == FieldTypes::DateTime)
             return s;
         if (isText(fromType))
-            // ISO dates only, and only real days (SQLite would roll 02-30 over into March).
-            return QStringLiteral("CASE WHEN typeof(%1) = \"text\" AND trim(%1) GLOB "
-                                  "\"[0-9][0-9][0-9][0-9]-[0-9]*\" AND date(julianday(trim(%1))) = "
-                                  "substr(trim(%1), 1, 10) THEN datetime(trim(%1)) END")
-                .arg(s);
+            return engineConversion(s, toType, toSize);
         return QStringLiteral("NULL");
     case FieldTypes::Binary:
     case FieldTypes::LongBinary: {

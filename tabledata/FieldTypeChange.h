@@ -6,7 +6,8 @@
 // The SQL texts of a field's type change: the type written in ALTER TABLE, the
 // temporary name the old field moves to, the confirmation text, and the expression that
 // turns every old value into a value of the new type. The expression runs as one UPDATE
-// over the whole table, so a conversion costs one pass however many rows there are.
+// over the whole table, so a conversion costs one pass however many rows there are; the
+// engine's own conversion (the one an INSERT of the value would get) does the work.
 class FieldTypeChange {
 public:
     // The seven types the designer offers, in order.
@@ -25,13 +26,14 @@ public:
     //  - into Boolean: empty stays empty, "0" or the false word gives 0, anything else -1;
     //  - into a number from Boolean: false gives 0, true -1;
     //  - into Characters: the value's text cut to the size;
-    //  - otherwise the value converted as the engine converts it.
+    //  - otherwise the value converted as the engine converts an inserted value (a number
+    //    in the user's notation, a date as the program shows it).
     static QString valueExpression(int fromType, int toType, int toSize, const QString &source,
                                    const QString &trueText, const QString &falseText);
 
 private:
     static QString textOf(int fromType, const QString &s, const QString &trueText,
                           const QString &falseText);
-    static QString numberOf(int fromType, const QString &s);
+    static QString engineConversion(const QString &s, int toType, int toSize);
     static QString literal(const QString &text);
 };

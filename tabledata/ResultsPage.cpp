@@ -3,6 +3,7 @@
 #include "CDBConnection.h"
 #include "CGridCtrl.h"
 #include "CellSearch.h"
+#include "ChangingStatement.h"
 #include "ColumnMath.h"
 #include "ColumnWidths.h"
 #include "CsvCommands.h"
@@ -424,17 +425,15 @@ void ResultsPage::applyWidths()
     const int visible = visibleWidth();
     const int standard = m_grid->horizontalHeader()->defaultSectionSize();
     ColumnWidths widths(m_connection);
-    QStringList names;
     for (int f = 0; f < fields; ++f) {
         const QString name = m_records->fieldName(f);
-        names << name;
         const int stored = widths.width(m_sourceTable, name);
         int width = int(std::lround((stored > 0 ? stored : standard) * zoom));
         if (fields == 1)
             width = visible;
         m_grid->setColumnWidth(f + 1, qMin(width, visible));
     }
-    widths.removeStale(m_sourceTable, names);
+    widths.removeStale(m_sourceTable);
 }
 
 void ResultsPage::fitSingleColumn()
@@ -643,6 +642,13 @@ void ResultsPage::editSqlSource()
             return;
         if (text == m_unfilteredSql)
             return;
+        if (ChangingStatement::isChanging(m_connection, text)) {
+            // Runs once and says what it did; the view shows its rows again, changed.
+            if (!ChangingStatement::run(m_connection, text))
+                continue;
+            load(true);
+            return;
+        }
         if (m_work->openQuietly(text))
             break;
         tell(QStringLiteral("Error in SQL source!"), kError);

@@ -48,7 +48,21 @@ public:
 
 BenchDialogs g_dialogs;
 
+// One field of the table changed to a type: its row and the new type and size.
+void changeField(benchmark::State &state, const QString &fieldName, int type, int size);
+
 void changeType(benchmark::State &state)
+{
+    changeField(state, QStringLiteral("f"), FieldTypes::Characters, 5);
+}
+
+// Through the engine's own conversion of every value (dv_convert), as an INSERT converts.
+void convertNumbers(benchmark::State &state)
+{
+    changeField(state, QStringLiteral("n"), FieldTypes::Float, 0);
+}
+
+void changeField(benchmark::State &state, const QString &fieldName, int type, int size)
 {
     const QString source = QString::fromLocal8Bit(qgetenv("DORVANE_BENCH_DB"));
     QTemporaryDir dir;
@@ -67,13 +81,13 @@ void changeType(benchmark::State &state)
             state.SkipWithError("cannot open table t");
             break;
         }
-        const int row = designer.fieldNames().indexOf(QStringLiteral("f"));
+        const int row = designer.fieldNames().indexOf(fieldName);
         state.ResumeTiming();
 
-        const bool changed = designer.changeType(row, FieldTypes::Characters, 5);
+        const bool changed = designer.changeType(row, type, size);
 
         state.PauseTiming();
-        if (!changed || designer.sizeText(row) != QStringLiteral("5")) {
+        if (!changed || designer.field(row).type != type) {
             state.SkipWithError(("type change failed: " + g_dialogs.failure).toLocal8Bit().constData());
             break;
         }
@@ -85,6 +99,7 @@ void changeType(benchmark::State &state)
 } // namespace
 
 BENCHMARK(changeType)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(convertNumbers)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {

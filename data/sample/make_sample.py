@@ -4,10 +4,14 @@
 Run it from this folder (python3 make_sample.py); the output is committed beside it.
 The statements use Dorvane's SQL dialect: [brackets] and 'quotes' around names,
 "double quotes" around texts, #..# around dates, -1/0 for Booleans.
-The same seed always gives the same file.
+The same seed always gives the same file. It also draws contact.png, the picture the
+sample's "Contacts card" form shows (the forms themselves are in forms.dfr, written by
+the forms tests from the form model).
 """
 import datetime
 import random
+import struct
+import zlib
 
 rng = random.Random(3141)
 
@@ -41,6 +45,27 @@ def date(value):
 
 def datetime_text(value):
     return "#" + value.strftime("%Y-%m-%d %H:%M:%S") + "#"
+
+
+def write_contact_picture(path, size=64):
+    """A head and shoulders in blue on a pale ground, as an 8-bit RGB PNG."""
+    rows = []
+    for y in range(size):
+        row = bytearray([0])  # no filter
+        for x in range(size):
+            head = (x - 32) ** 2 + (y - 24) ** 2 <= 11 ** 2
+            body = y >= 40 and (x - 32) ** 2 / 22 ** 2 + (y - 64) ** 2 / 22 ** 2 <= 1
+            row += bytes((70, 110, 170) if head or body else (226, 234, 245))
+        rows.append(bytes(row))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 2, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
 
 
 def main():
@@ -104,6 +129,7 @@ def main():
 
     with open("sample.sql", "w", encoding="utf-8", newline="\n") as f:
         f.write("\n".join(out) + "\n")
+    write_contact_picture("contact.png")
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 #include "EngineDatabase.h"
 
+#include "ConversionFunction.h"
 #include "EngineError.h"
 #include "EngineSession.h"
 #include "EngineTypes.h"
@@ -11,6 +12,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -53,6 +55,15 @@ struct EngineDatabase::Impl {
         if (code && session)
             lastMessage = session->lastMessage;
         return code;
+    }
+    // The statement in SQLite's terms, against the current schema.
+    SqlStatement translate(const QString &sql)
+    {
+        static const EngineSchema noSchema;
+        const bool open = session && session->isOpen();
+        if (open)
+            session->refreshIfChanged();
+        return SqlTranslator(open ? session->schema : noSchema).translate(sql);
     }
     int32_t createDatabase(const QString &path);
     int32_t run(const SqlStatement &st);
@@ -105,6 +116,7 @@ int32_t EngineDatabase::open(const QString &path)
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     TextCollation::install(db);
+    ConversionFunction::install(db);
     // Reading the schema fails on a file that only looks like a database.
     int32_t code = session->run(QStringLiteral("SELECT count(*) FROM main.sqlite_master"));
     if (code) {
@@ -153,11 +165,7 @@ QString EngineDatabase::lastMessage() const
 
 int32_t EngineDatabase::execute(const QString &sql)
 {
-    static const EngineSchema noSchema;
-    if (isOpen())
-        d->session->refreshIfChanged();
-    SqlTranslator translator(isOpen() ? d->session->schema : noSchema);
-    const SqlStatement st = translator.translate(sql);
+    const SqlStatement st = d->translate(sql);
     if (st.code)
         return d->fail(st.code, st.message);
     if (st.kind == SqlStatement::CreateDatabase)
@@ -166,6 +174,30 @@ int32_t EngineDatabase::execute(const QString &sql)
         return d->fail(EngineError::Fail, QStringLiteral("No database is open"));
     d->lastMessage.clear();
     return d->run(st);
+}
+
+EngineDatabase::StatementKind EngineDatabase::statementKind(const QString &sql)
+{
+    const SqlStatement st = d->translate(sql);
+    if (st.code)
+        return StatementKind::Invalid;
+    switch (st.kind) {
+    case SqlStatement::Select:
+        return StatementKind::Query;
+    case SqlStatement::Insert:
+    case SqlStatement::Update:
+    case SqlStatement::Delete:
+        return StatementKind::RecordChange;
+    case SqlStatement::Invalid:
+        return StatementKind::Invalid;
+    default:
+        return StatementKind::StructureChange;
+    }
+}
+
+int EngineDatabase::changedRecords() const
+{
+    return isOpen() ? sqlite3_changes(d->session->db) : 0;
 }
 
 std::unique_ptr<EngineCursor> EngineDatabase::openCursor(const QString &sql, int32_t *code)
@@ -219,11 +251,43 @@ int32_t EngineDatabase::commitBulk()
 
 void EngineDatabase::rollbackBulk()
 {
-    if (!isOpen() || d->bulkDepth == 0)
+    // A COMMIT that failed (a reader holding the file) leaves its transaction open.
+    if (!isOpen() || (d->bulkDepth == 0 && sqlite3_get_autocommit(d->session->db)))
         return;
     d->bulkDepth = 0;
     d->session->run(QStringLiteral("ROLLBACK"));
     d->session->refresh();
+}
+
+bool EngineDatabase::skipTypeChecks(const QString &table)
+{
+    if (!isOpen())
+        return false;
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(d->session->db, "SELECT sql FROM main.sqlite_master WHERE type = 'table' AND name = ?1 "
+                                       "COLLATE NOCASE", -1, &stmt, nullptr);
+    const QByteArray name = table.toUtf8();
+    sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    QString sql;
+    const bool found = sqlite3_step(stmt) == SQLITE_ROW;
+    if (found)
+        sql = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    if (!found)
+        return false;
+    // The engine's own checks are named dv_...; any other CHECK stays in force.
+    static const QRegularExpression own(QStringLiteral("CONSTRAINT\\s+dv_\\w+\\s+CHECK"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression other(QStringLiteral("\\bCHECK\\b"), QRegularExpression::CaseInsensitiveOption);
+    if (sql.remove(own).contains(other))
+        return false;
+    return d->session->run(QStringLiteral("PRAGMA ignore_check_constraints = 1")) == EngineError::Ok;
+}
+
+void EngineDatabase::restoreTypeChecks()
+{
+    if (isOpen())
+        d->session->run(QStringLiteral("PRAGMA ignore_check_constraints = 0"));
 }
 
 int32_t EngineDatabase::flush()

@@ -26,6 +26,14 @@ public:
     // without an open database. A SELECT runs and its rows are dropped.
     int32_t execute(const QString &sql);
 
+    // What a statement does, found without running it: returns rows (a SELECT), writes
+    // records (INSERT, UPDATE, DELETE) or changes the structure; Invalid when it does not
+    // translate (running it reports why).
+    enum class StatementKind { Invalid, Query, RecordChange, StructureChange };
+    StatementKind statementKind(const QString &sql);
+    // The records inserted, changed or deleted by the last INSERT, UPDATE or DELETE.
+    int changedRecords() const;
+
     // Opens a keyset cursor on a SELECT; nullptr with the code in *code on failure.
     std::unique_ptr<EngineCursor> openCursor(const QString &sql, int32_t *code);
 
@@ -33,6 +41,13 @@ public:
     int32_t beginBulk();
     int32_t commitBulk();
     void rollbackBulk();
+
+    // Bulk writes whose every value the caller has converted for its field (a CSV import)
+    // may leave out the table's own type checks, which would only test the values again.
+    // False, and nothing changed, for a table with CHECK constraints of another origin.
+    // restoreTypeChecks() turns them on again.
+    bool skipTypeChecks(const QString &table);
+    void restoreTypeChecks();
 
     // Commit and checkpoint so that everything written so far reaches the file.
     int32_t flush();

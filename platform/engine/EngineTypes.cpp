@@ -519,6 +519,13 @@ QString EngineTypes::isoText(const QDateTime &dateTime)
     return isoFromParts(dateTime.date(), dateTime.time());
 }
 
+bool EngineTypes::isStoredDate(const QString &text)
+{
+    QDate date;
+    QTime time;
+    return text.size() == 19 && text.at(10) == QLatin1Char(' ') && parseIsoParts(text, &date, &time);
+}
+
 QDateTime EngineTypes::fromIsoText(const QString &text)
 {
     QDateTime dt;

@@ -49,6 +49,8 @@ public:
     // Dates: "#..#" literals read month/day/year first, quoted texts ISO first.
     static bool parseDate(const QString &text, bool monthFirst, QDateTime *out);
     static QString isoText(const QDateTime &dateTime);
+    // Whether the text is a date in its stored form "yyyy-MM-dd HH:mm:ss" (a real day and time).
+    static bool isStoredDate(const QString &text);
     static QDateTime fromIsoText(const QString &text);
 
     // Table, field and index names: not empty, not too long, none of ` . ! ' [ ] " * ?

@@ -328,10 +328,12 @@ int32_t KeysetCursor::addNew()
 bool KeysetCursor::isStoredForm(const EngineField &field, const QVariant &value)
 {
     switch (value.typeId()) {
-    case QMetaType::QString:
+    case QMetaType::QString: {
+        const QString &text = *static_cast<const QString *>(value.constData());
         return field.type == EngineTypes::Text
-            || (field.type == EngineTypes::VarChar
-                && static_cast<const QString *>(value.constData())->size() <= field.definedSize);
+            || (field.type == EngineTypes::VarChar && text.size() <= field.definedSize)
+            || (field.type == EngineTypes::DateTime && EngineTypes::isStoredDate(text));
+    }
     case QMetaType::LongLong: {
         const qlonglong n = *static_cast<const qlonglong *>(value.constData());
         if (field.type == EngineTypes::Bit)
@@ -533,4 +535,172 @@ int32_t KeysetCursor::deleteCurrent()
     dropPage();
     m_onDeleted = true;
     return EngineError::Ok;
+}
+
+// One ordered scan of the table over the range of the keys, matched against the keys in
+// ascending order: as quick as SQLite's own pass over the column.
+bool KeysetCursor::forEachValue(int index, const std::function<void(const QVariant &)> &visit)
+{
+    if (index < 0 || index >= m_fields.size() || !m_session->isOpen())
+        return false;
+    if (m_keys.empty())
+        return true;
+    std::vector<qint64> sortedCopy;
+    const std::vector<qint64> *keys = &m_keys;
+    if (!std::is_sorted(m_keys.begin(), m_keys.end())) {
+        sortedCopy = m_keys;
+        std::sort(sortedCopy.begin(), sortedCopy.end());
+        keys = &sortedCopy;
+    }
+    int32_t code = EngineError::Ok;
+    sqlite3_stmt *stmt = statement(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid")
+                                       .arg(q(m_fields.at(index).name), q(m_table)),
+                                   &code);
+    if (!stmt)
+        return false;
+    sqlite3_bind_int64(stmt, 1, keys->front());
+    sqlite3_bind_int64(stmt, 2, keys->back());
+    const int type = m_fields.at(index).type;
+    size_t next = 0;
+    int rc = SQLITE_ROW;
+    while (next < keys->size() && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const qint64 key = sqlite3_column_int64(stmt, 0);
+        while (next < keys->size() && (*keys)[next] < key)
+            ++next; // a row deleted behind the cursor's back
+        if (next < keys->size() && (*keys)[next] == key) {
+            visit(EngineSession::columnValue(stmt, 1, type));
+            ++next;
+        }
+    }
+    sqlite3_reset(stmt);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
+// When the keys are every row of the table (a view of a whole table, whatever its order:
+// as many keys as rows, from the first rowid to the last), SQLite adds the column up
+// itself; otherwise the values are visited. The count is skipped when not wanted.
+bool KeysetCursor::columnTotal(int index, double *sum, qint64 *count)
+{
+    *sum = 0;
+    if (count)
+        *count = 0;
+    if (index < 0 || index >= m_fields.size() || !m_session->isOpen())
+        return false;
+    if (m_keys.empty())
+        return true;
+    const auto [low, high] = std::minmax_element(m_keys.begin(), m_keys.end());
+    int32_t code = EngineError::Ok;
+    // Three sub-queries, so that each takes SQLite's shortcut instead of a scan.
+    sqlite3_stmt *rows = statement(QStringLiteral("SELECT (SELECT count(*) FROM %1), (SELECT min(rowid) FROM %1), "
+                                                  "(SELECT max(rowid) FROM %1)")
+                                       .arg(q(m_table)),
+                                   &code);
+    if (!rows)
+        return false;
+    const bool whole = sqlite3_step(rows) == SQLITE_ROW && sqlite3_column_int64(rows, 0) == qint64(m_keys.size())
+        && sqlite3_column_int64(rows, 1) == *low && sqlite3_column_int64(rows, 2) == *high;
+    sqlite3_reset(rows);
+    if (!whole) {
+        qint64 ignored = 0;
+        return EngineCursor::columnTotal(index, sum, count ? count : &ignored);
+    }
+    const QString column = q(m_fields.at(index).name);
+    sqlite3_stmt *stmt = statement(count ? QStringLiteral("SELECT total(%1), count(%1) FROM %2").arg(column, q(m_table))
+                                         : QStringLiteral("SELECT total(%1) FROM %2").arg(column, q(m_table)),
+                                   &code);
+    if (!stmt)
+        return false;
+    const bool read = sqlite3_step(stmt) == SQLITE_ROW;
+    if (read) {
+        *sum = sqlite3_column_double(stmt, 0);
+        if (count)
+            *count = sqlite3_column_int64(stmt, 1);
+    }
+    sqlite3_reset(stmt);
+    return read;
+}
+
+// Keys in ascending order (a plain scan of a table) are read in one ordered pass over
+// their range; any other order reads row by row.
+bool KeysetCursor::forEachRow(const std::function<bool(const EngineRawValue *values)> &visit)
+{
+    if (!m_session->isOpen() || !m_fetch || m_edit != None)
+        return false;
+    if (m_keys.empty())
+        return true;
+    const int fields = m_fields.size();
+    std::vector<EngineRawValue> raw(static_cast<size_t>(fields));
+    const auto read = [&](sqlite3_stmt *stmt, int first) {
+        for (int f = 0; f < fields; ++f) {
+            EngineRawValue &v = raw[size_t(f)];
+            const int column = first + f;
+            const int type = m_fields.at(f).type;
+            const int storage = sqlite3_column_type(stmt, column);
+            v.kind = EngineRawValue::Null;
+            if (storage == SQLITE_NULL)
+                continue;
+            if (storage == SQLITE_BLOB && !EngineTypes::isText(type)) {
+                v.kind = EngineRawValue::Blob;
+                v.bytes = static_cast<const char *>(sqlite3_column_blob(stmt, column));
+                v.size = sqlite3_column_bytes(stmt, column);
+            } else if (storage == SQLITE_INTEGER && !EngineTypes::isText(type) && type != EngineTypes::DateTime) {
+                v.kind = EngineRawValue::Integer;
+                v.integer = sqlite3_column_int64(stmt, column);
+                if (type == EngineTypes::Bit)
+                    v.integer = v.integer != 0 ? -1 : 0;
+            } else if (storage == SQLITE_FLOAT && !EngineTypes::isText(type) && type != EngineTypes::DateTime) {
+                v.kind = EngineRawValue::Real;
+                v.real = sqlite3_column_double(stmt, column);
+            } else {
+                v.kind = EngineRawValue::Text;
+                v.bytes = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+                v.size = sqlite3_column_bytes(stmt, column);
+            }
+        }
+    };
+    bool more = true;
+    if (std::is_sorted(m_keys.begin(), m_keys.end())) {
+        int32_t code = EngineError::Ok;
+        QStringList columns;
+        for (const EngineField &f : std::as_const(m_fields))
+            columns << q(f.name);
+        sqlite3_stmt *stmt = statement(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid")
+                                           .arg(columns.join(QLatin1String(", ")), q(m_table)),
+                                       &code);
+        if (!stmt)
+            return false;
+        sqlite3_bind_int64(stmt, 1, m_keys.front());
+        sqlite3_bind_int64(stmt, 2, m_keys.back());
+        size_t next = 0;
+        int rc = SQLITE_ROW;
+        while (more && next < m_keys.size() && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const qint64 key = sqlite3_column_int64(stmt, 0);
+            // Rows deleted behind the cursor's back read as empty values.
+            for (; more && next < m_keys.size() && m_keys[next] < key; ++next) {
+                std::fill(raw.begin(), raw.end(), EngineRawValue());
+                more = visit(raw.data());
+            }
+            if (more && next < m_keys.size() && m_keys[next] == key) {
+                read(stmt, 1);
+                more = visit(raw.data());
+                ++next;
+            }
+        }
+        sqlite3_reset(stmt);
+        for (; more && rc == SQLITE_DONE && next < m_keys.size(); ++next) {
+            std::fill(raw.begin(), raw.end(), EngineRawValue());
+            more = visit(raw.data());
+        }
+        return rc == SQLITE_ROW || rc == SQLITE_DONE;
+    }
+    for (size_t i = 0; more && i < m_keys.size(); ++i) {
+        sqlite3_bind_int64(m_fetch, 1, m_keys[i]);
+        if (sqlite3_step(m_fetch) == SQLITE_ROW)
+            read(m_fetch, 0);
+        else
+            std::fill(raw.begin(), raw.end(), EngineRawValue());
+        more = visit(raw.data());
+        sqlite3_reset(m_fetch);
+    }
+    return true;
 }

@@ -48,6 +48,9 @@ public:
     void cancelUpdate() override;
     bool editPending() const override { return m_edit != None; }
     int32_t deleteCurrent() override;
+    bool forEachValue(int index, const std::function<void(const QVariant &)> &visit) override;
+    bool columnTotal(int index, double *sum, qint64 *count) override;
+    bool forEachRow(const std::function<bool(const EngineRawValue *values)> &visit) override;
 
 private:
     enum Edit { None, Editing, Adding };

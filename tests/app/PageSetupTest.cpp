@@ -11,6 +11,7 @@
 #include "VariableDialog.h"
 
 #include <QComboBox>
+#include <QMenuBar>
 #include <QCoreApplication>
 #include <QTabWidget>
 
@@ -102,6 +103,36 @@ TEST_F(PageSetupTest, QueriesAndFormsTabsShowTheirLists)
     auto *forms = qobject_cast<ListPage *>(window.page());
     ASSERT_NE(forms, nullptr);
     EXPECT_EQ(forms->mode(), ListPage::Mode::Forms);
+}
+
+// The Results, Queries and Forms pages carry the database commands of the File menu;
+// each goes to the Dbase page and is carried out there.
+TEST_F(PageSetupTest, OtherPagesCarryTheDatabaseFileCommands)
+{
+    const QString path = makeSampleDatabase(QStringLiteral("shop.cdb"));
+    ASSERT_TRUE(m_session.connection().open(path));
+    StartupRequest request;
+    request.startPage = MainWindow::Queries;
+    MainWindow &window = openWindow(request);
+    window.setResultsSource(QStringLiteral("Contacts"), QStringLiteral("SELECT * FROM [Contacts]"),
+                            QStringLiteral("SELECT * FROM [Contacts]"));
+    const int commands[] = {DbasePage::CmdCreateDatabase, DbasePage::CmdOpenDatabase,
+                            DbasePage::CmdDeleteDatabase, DbasePage::CmdRecentFirst,
+                            DbasePage::CmdRecentFirst + 3, DbasePage::CmdImportCsv,
+                            DbasePage::CmdCloseDatabase, MainWindow::CmdExit, MainWindow::CmdHelpCurrent};
+    for (int page : {MainWindow::Results, MainWindow::Queries, MainWindow::Forms}) {
+        window.showPage(page);
+        ASSERT_EQ(window.currentPage(), page);
+        EXPECT_EQ(window.menuBar()->actions().first()->text(), QStringLiteral("File")) << page;
+        for (int id : commands)
+            EXPECT_NE(window.findCommand(id), nullptr) << page << " " << id;
+        EXPECT_TRUE(window.findCommand(DbasePage::CmdCloseDatabase)->isEnabled());
+    }
+    window.findCommand(DbasePage::CmdCloseDatabase)->trigger();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.currentPage(), MainWindow::Dbase);
+    EXPECT_FALSE(window.isDatabaseOpen());
 }
 
 TEST_F(PageSetupTest, QueryOnCommandLineAsksForItsVariables)

@@ -2,6 +2,15 @@
 
 #include "CsvExporter.h"
 #include "CsvFixture.h"
+#include "EngineCursor.h"
+#include "EngineDatabase.h"
+
+#include <sqlite3.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+#include <limits>
 
 namespace {
 
@@ -278,13 +287,17 @@ TEST_F(CsvImporterTest, RoundTripsRealWorldValues)
     struct Case {
         const char *name;
         QByteArray bytes;
+        QStringList rows;
     };
     QString crlf = text;
     crlf.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    // The line break inside a value is kept as the file has it.
+    QStringList crlfRows = expected;
+    crlfRows[0].replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     const QList<Case> cases = {
-        {"unicode", readBytes(file)},
-        {"utf8 crlf", crlf.toUtf8()},
-        {"utf8 with mark", QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
+        {"unicode", readBytes(file), expected},
+        {"utf8 crlf", crlf.toUtf8(), crlfRows},
+        {"utf8 with mark", QByteArray("\xEF\xBB\xBF") + text.toUtf8(), expected},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -299,8 +312,152 @@ TEST_F(CsvImporterTest, RoundTripsRealWorldValues)
         ASSERT_TRUE(importFile(path(QStringLiteral("again.csv")), options,
                                QStringLiteral("SELECT * FROM [dst]")));
         EXPECT_EQ(m_errors, 0);
-        EXPECT_EQ(rows(QStringLiteral("SELECT * FROM [dst]")), expected);
+        EXPECT_EQ(rows(QStringLiteral("SELECT * FROM [dst]")), c.rows);
     }
+}
+
+// A database that cannot grow (a full disk) fails the commit: the import says how many
+// records were kept, and that number is what the table holds.
+TEST_F(CsvImporterTest, FullDiskReportsOnlyTheCommittedRecords)
+{
+    QByteArray file;
+    for (int i = 0; i < 6000; ++i)
+        file += QByteArray::number(i) + ",\"text " + QByteArray::number(i) + "\",1\n";
+    writeBytes(path(QStringLiteral("many.csv")), file);
+    m_dialogs.answerMessage(MsgAnswer::Ok);
+    bool done = true;
+    {
+        // Files of the process may not grow past 64 KiB while the import runs.
+        struct rlimit old;
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old;
+        small.rlim_cur = 64 * 1024;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        done = importFile(path(QStringLiteral("many.csv")), asking());
+        setrlimit(RLIMIT_FSIZE, &old);
+        signal(SIGXFSZ, previousHandler);
+    }
+    EXPECT_FALSE(done);
+    const int kept = rows(QStringLiteral("SELECT * FROM [t]")).size();
+    EXPECT_EQ(m_imported, kept);
+    EXPECT_LT(kept, 6000);
+    const QStringList messages = m_dialogs.messages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().startsWith(
+        QStringLiteral("Errors in import|Only %1 records were imported. The database could not save the data "
+                       "from line ").arg(kept)))
+        << messages.first().toStdString();
+}
+
+// Another program reading the database keeps the commit from happening: nothing is
+// reported as imported that the table does not hold.
+TEST_F(CsvImporterTest, BusyReaderReportsOnlyTheCommittedRecords)
+{
+    EngineDatabase reader;
+    ASSERT_EQ(reader.open(m_dbPath), EngineError::Ok);
+    ASSERT_EQ(reader.beginBulk(), EngineError::Ok);
+    int32_t code = 0;
+    ASSERT_TRUE(reader.openCursor(QStringLiteral("SELECT * FROM [t]"), &code)); // holds a read lock
+    CsvImporter::Options options = asking();
+    options.logErrors = false;
+    m_dialogs.answerMessage(MsgAnswer::Ok);
+    EXPECT_FALSE(importText("1,a,1\n2,b,0\n3,c,1\n", options));
+    reader.commitBulk();
+    reader.close();
+    EXPECT_EQ(m_imported, 0);
+    EXPECT_TRUE(rows(QStringLiteral("SELECT * FROM [t]")).isEmpty());
+    ASSERT_EQ(m_dialogs.messages().size(), 1);
+    EXPECT_TRUE(m_dialogs.messages().first().startsWith(
+        QStringLiteral("Errors in import|Only 0 records were imported. The database could not save the data from "
+                       "line 1 of the CSV file on")))
+        << m_dialogs.messages().first().toStdString();
+    // Once the reader is gone, the same import works.
+    m_dialogs.answerMessage(MsgAnswer::Ok);
+    EXPECT_TRUE(importText("1,a,1\n2,b,0\n3,c,1\n", options));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM [t]")).size(), 3);
+}
+
+// A table with CHECK constraints of its own (a file made by another program) keeps them
+// during an import.
+TEST_F(CsvImporterTest, ForeignCheckConstraintsStayInForce)
+{
+    const QString file = path(QStringLiteral("plain.cdb"));
+    {
+        EngineDatabase plain;
+        ASSERT_EQ(plain.execute(QStringLiteral("CREATE DATABASE [%1]").arg(file)), EngineError::Ok);
+    }
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE p (n integer CHECK (n > 0), s text)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    CDBConnection connection;
+    ASSERT_TRUE(connection.open(file));
+    Recordset target(&connection);
+    ASSERT_TRUE(target.openQuietly(QStringLiteral("SELECT * FROM [p]")));
+    writeBytes(path(QStringLiteral("p.csv")), "1,a\n-5,b\n2,c\n");
+    CsvImporter::Options options = asking();
+    options.interactive = false;
+    options.showSummary = false;
+    CsvImporter importer(options);
+    EXPECT_TRUE(importer.importInto(path(QStringLiteral("p.csv")), target));
+    EXPECT_EQ(importer.importedCount(), 2);
+    EXPECT_EQ(importer.errorCount(), 1);
+    EXPECT_EQ(RecordsetText::rows(connection, QStringLiteral("SELECT * FROM [p]")),
+              QStringList({QStringLiteral("1|a"), QStringLiteral("2|c")}));
+}
+
+// Floats come back as the very same doubles, the largest and the smallest included.
+TEST_F(CsvImporterTest, RoundTripKeepsEveryDoubleExactly)
+{
+    run({QStringLiteral("CREATE TABLE [src] ('x' float)"), QStringLiteral("CREATE TABLE [dst] ('x' float)")});
+    const QList<double> values = {3.14159265358979, -4e-11, 0.1 + 0.2, 1e17 + 8, -1e-300,
+                                  std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
+                                  std::numeric_limits<double>::denorm_min(), 123456789.123456789};
+    Recordset src(&m_connection);
+    ASSERT_TRUE(src.openQuietly(QStringLiteral("SELECT * FROM [src]")));
+    for (double v : values) {
+        ASSERT_EQ(src.cursor()->addNew(), EngineError::Ok);
+        ASSERT_EQ(src.cursor()->setValue(0, v), EngineError::Ok);
+        ASSERT_EQ(src.cursor()->update(), EngineError::Ok);
+    }
+    CsvExporter::Options out;
+    out.interactive = false;
+    out.header = CsvExporter::NoHeader;
+    ASSERT_TRUE(CsvExporter(out).run(path(QStringLiteral("floats.csv")), src));
+    CsvImporter::Options in = asking();
+    in.interactive = false;
+    in.showSummary = false;
+    ASSERT_TRUE(importFile(path(QStringLiteral("floats.csv")), in, QStringLiteral("SELECT * FROM [dst]")));
+    EXPECT_EQ(m_errors, 0);
+    Recordset dst(&m_connection);
+    ASSERT_TRUE(dst.openQuietly(QStringLiteral("SELECT * FROM [dst]")));
+    QList<double> back;
+    for (bool more = dst.moveFirst(); more && !dst.isEof(); more = dst.moveNext())
+        back << dst.cursor()->value(0).toDouble();
+    EXPECT_EQ(back, values);
+}
+
+// A UTF-8 file with a damaged byte stays UTF-8: the user is told how many bytes could not
+// be read and may stop before anything is written.
+TEST_F(CsvImporterTest, DamagedUtf8IsReadAsUtf8AfterSayingSo)
+{
+    const QByteArray bytes("1,\"Z\xC3\xBCrich\",1\n2,\"bad\xFF\",0\n3,\"S\xC3\xA3o\",1\n");
+    const QString question = QStringLiteral(
+        "Invalid characters|The CSV file is UTF-8 text, but 1 of its bytes are not valid UTF-8. They will be read "
+        "as the character \uFFFD.\n\nWould you like to continue importing data from the CSV file?");
+    m_dialogs.answerMessage(MsgAnswer::No);
+    EXPECT_FALSE(importText(bytes, asking()));
+    EXPECT_EQ(m_dialogs.messages(), QStringList({question}));
+    EXPECT_TRUE(rows(QStringLiteral("SELECT * FROM [t]")).isEmpty());
+
+    m_dialogs.clear();
+    m_dialogs.answerMessage(MsgAnswer::Yes);
+    m_dialogs.answerMessage(MsgAnswer::Ok);
+    EXPECT_TRUE(importText(bytes, asking()));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM [t]")),
+              QStringList({QStringLiteral("1|Z\u00fcrich|True"), QStringLiteral("2|bad\ufffd|False"),
+                           QStringLiteral("3|S\u00e3o|True")}));
 }
 
 TEST_F(CsvImporterTest, LegacyEightBitFile)

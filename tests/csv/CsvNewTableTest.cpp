@@ -2,6 +2,7 @@
 #include "CsvImporter.h"
 
 #include "CsvFixture.h"
+#include "EngineTypes.h"
 #include "ResultsPage.h"
 
 namespace {
@@ -112,6 +113,31 @@ TEST_F(CsvNewTableTest, HeaderCellsAreMadeUsableNames)
               QStringList({QStringLiteral("id"), QStringLiteral("Field2"), QStringLiteral("note"),
                            QStringLiteral("unit_price"), QStringLiteral("ID2"), QStringLiteral("it_s")}));
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM [t]")), QStringList({QStringLiteral("1|2|3|4|5|6")}));
+}
+
+// Cells no field could be named by are cut or cleaned, so the table is made at once with
+// the name given (nothing is asked again).
+TEST_F(CsvNewTableTest, HeaderCellsTooLongOrWithControlCharactersAreCutOrCleaned)
+{
+    const QString longName(200, QLatin1Char('n'));
+    QString header = longName + QLatin1Char(',') + longName + QStringLiteral("x,tab\x01" "bell\x07,sqlite_master,\"nul");
+    header += QChar(0);
+    header += QStringLiteral("end\"\n1,2,3,4,5\n");
+    m_dialogs.answerMessage(MsgAnswer::Yes); // first line holds names
+    m_dialogs.answerInput(QStringLiteral("imported"));
+    m_dialogs.answerMessage(MsgAnswer::Ok);
+    CsvImporter importer{CsvImporter::Options()};
+    ASSERT_TRUE(importer.importNewTable(file(header.toUtf8()), &m_connection));
+    const QStringList names = columns(QStringLiteral("imported"));
+    ASSERT_EQ(names.size(), 5);
+    for (const QString &name : names)
+        EXPECT_TRUE(EngineTypes::isValidName(name)) << name.toStdString();
+    EXPECT_TRUE(longName.startsWith(names.at(0)));
+    EXPECT_NE(names.at(0).toLower(), names.at(1).toLower());
+    EXPECT_EQ(names.mid(2), QStringList({QStringLiteral("tab_bell_"), QStringLiteral("_sqlite_master"),
+                                         QStringLiteral("nul_end")}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM [imported]")), QStringList({QStringLiteral("1|2|3|4|5")}));
+    EXPECT_EQ(m_dialogs.pendingAnswers(), 0);
 }
 
 TEST_F(CsvNewTableTest, CancellingTheNameStopsWithoutATable)

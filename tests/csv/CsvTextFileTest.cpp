@@ -1,5 +1,6 @@
 #include "CsvTextFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -94,6 +95,12 @@ TEST_F(CsvTextFileTest, ReadsEveryFormAndLineEnding)
          {QString(), QString(), QStringLiteral("a")}},
         {"empty", QByteArray(), CsvTextFile::Form::EightBit, "UTF-8", {}},
         {"mark only", QByteArray("\xFF\xFE", 2), CsvTextFile::Form::Unicode, "UTF-16LE", {}},
+        {"old mac line ends", QByteArray("a,b\rc\r\rd\r"), CsvTextFile::Form::EightBit, "UTF-8",
+         {QStringLiteral("a,b"), QStringLiteral("c"), QString(), QStringLiteral("d")}},
+        {"mixed line ends", QByteArray("a\r\nb\rc\nd"), CsvTextFile::Form::EightBit, "UTF-8",
+         {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}},
+        {"unicode big endian", QByteArray("\xFE\xFF\x00\xE9\x00,\x4E\x2D\x00\r\x00\n\x00x", 14),
+         CsvTextFile::Form::Unicode, "UTF-16BE", {QStringLiteral("\u00e9,\u4e2d"), QStringLiteral("x")}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,6 +113,56 @@ TEST_F(CsvTextFileTest, ReadsEveryFormAndLineEnding)
     }
 }
 
+TEST_F(CsvTextFileTest, LineEndingsAreReportedAsFound)
+{
+    writeBytes(path("endings.csv"), "a\r\nb\nc\rd");
+    CsvTextFile file;
+    ASSERT_TRUE(file.openForReading(path("endings.csv")));
+    QStringList seen;
+    QString line;
+    QString ending;
+    while (file.readLine(line, &ending))
+        seen << line + QLatin1Char('|') + ending;
+    EXPECT_EQ(seen, QStringList({QStringLiteral("a|\r\n"), QStringLiteral("b|\n"), QStringLiteral("c|\r"),
+                                 QStringLiteral("d|")}));
+}
+
+// A UTF-8 file with a few damaged bytes stays UTF-8 (the bad bytes read as U+FFFD and
+// are counted); a file in an older 8-bit encoding, mostly bytes that are not UTF-8, is
+// read in that encoding.
+TEST_F(CsvTextFileTest, DamagedUtf8IsReadAsUtf8AndTheBadBytesCounted)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QByteArray codec;
+        qint64 invalid;
+        QStringList lines;
+    };
+    const QList<Case> cases = {
+        {"two bad bytes", QByteArray("Z\xC3\xBCrich\xFF,S\xC3\xA3o \xC3\xA9t\xC3\xA9\x80\n"), "UTF-8", 2,
+         {QStringLiteral("Z\u00fcrich\ufffd,S\u00e3o \u00e9t\u00e9\ufffd")}},
+        {"truncated sequence at the end", QByteArray("\xC3\xA9\xC3\xA9\xE2\x82"), "UTF-8", 2, {}},
+        {"windows text", QByteArray("caf\xE9,na\xEFve,\x93quoted\x94\n"), CsvTextFile::legacyCodec(), 0,
+         {QStringLiteral("caf\u00e9,na\u00efve,\u201cquoted\u201d")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path("in.csv"), c.bytes);
+        CsvTextFile file;
+        ASSERT_TRUE(file.openForReading(path("in.csv")));
+        EXPECT_EQ(file.codecName(), c.codec);
+        EXPECT_EQ(file.invalidBytes(), c.invalid);
+        QStringList lines;
+        QString line;
+        while (file.readLine(line))
+            lines << line;
+        if (!c.lines.isEmpty()) {
+            EXPECT_EQ(lines, c.lines);
+        }
+    }
+}
+
 TEST_F(CsvTextFileTest, LinesLongerThanAReadChunkAndSplitCharactersSurvive)
 {
     // A two-byte character across the 1 MiB read boundary, and a line of 3 MiB.
@@ -114,6 +171,49 @@ TEST_F(CsvTextFileTest, LinesLongerThanAReadChunkAndSplitCharactersSurvive)
     const QString second(3 * 1024 * 1024, QLatin1Char('b'));
     writeBytes(path("big.csv"), (first + QLatin1Char('\n') + second + QLatin1Char('\n')).toUtf8());
     EXPECT_EQ(readAllLines(path("big.csv")), QStringList({first, second}));
+
+    // A "\r\n" split by the read boundary is one line ending.
+    const QString third(1024 * 1024 - 1, QLatin1Char('c'));
+    writeBytes(path("split.csv"), (third + QStringLiteral("\r\nd\r\n")).toUtf8());
+    EXPECT_EQ(readAllLines(path("split.csv")), QStringList({third, QStringLiteral("d")}));
+}
+
+// An overwrite is written beside the old file, which stays whole until the new one is
+// complete; a dropped or failed overwrite leaves it as it was.
+TEST_F(CsvTextFileTest, OverwriteReplacesTheOldFileOnlyWhenComplete)
+{
+    const QByteArray old("old,data\n");
+    writeBytes(path("keep.csv"), old);
+    {
+        CsvTextFile file;
+        ASSERT_TRUE(file.openForWriting(path("keep.csv"), CsvTextFile::WriteMode::Overwrite));
+        for (int i = 0; i < 100000; ++i) // more than one flush
+            ASSERT_TRUE(file.writeLine(QStringLiteral("new line %1").arg(i)));
+        EXPECT_EQ(readBytes(path("keep.csv")), old); // a crash now would leave this
+        file.discard();
+    }
+    EXPECT_EQ(readBytes(path("keep.csv")), old);
+
+    CsvTextFile file;
+    ASSERT_TRUE(file.openForWriting(path("keep.csv"), CsvTextFile::WriteMode::Overwrite));
+    file.writeLine(QStringLiteral("new"));
+    EXPECT_EQ(readBytes(path("keep.csv")), old);
+    ASSERT_TRUE(file.close());
+    EXPECT_EQ(readBytes(path("keep.csv")), QByteArray("\xFF\xFE", 2) + utf16(QStringLiteral("new\n")));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList({QStringLiteral("keep.csv")}));
+}
+
+// A dropped append is cut back to the file's old length.
+TEST_F(CsvTextFileTest, DroppedAppendLeavesTheFileAsItWas)
+{
+    const QByteArray old = QByteArray("\xFF\xFE", 2) + utf16(QStringLiteral("a\n"));
+    writeBytes(path("append.csv"), old);
+    CsvTextFile file;
+    ASSERT_TRUE(file.openForWriting(path("append.csv"), CsvTextFile::WriteMode::Append));
+    for (int i = 0; i < 100000; ++i)
+        file.writeLine(QStringLiteral("more %1").arg(i));
+    file.discard();
+    EXPECT_EQ(readBytes(path("append.csv")), old);
 }
 
 TEST_F(CsvTextFileTest, AppendKeepsTheFormAndEncodingOfTheFile)

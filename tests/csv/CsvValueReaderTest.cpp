@@ -1,5 +1,10 @@
 #include "CsvValueReader.h"
 
+#include "CsvTextFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,11 +83,9 @@ struct Record {
     bool operator==(const Record &o) const { return line == o.line && values == o.values; }
 };
 
-QList<Record> readRecords(const QStringList &lines, int maxSpan = CsvValueReader::kMaxSpan)
+// Every record the reader's source gives, with the number of its first line.
+QList<Record> readRecords(CsvValueReader &reader)
 {
-    CsvValueReader reader;
-    reader.setLineSource(ListSource(lines));
-    reader.setMaxSpan(maxSpan);
     QList<Record> records;
     QString line;
     while (reader.takeLine(line)) {
@@ -94,6 +97,14 @@ QList<Record> readRecords(const QStringList &lines, int maxSpan = CsvValueReader
         records << Record{number, values};
     }
     return records;
+}
+
+QList<Record> readRecords(const QStringList &lines, int maxSpan = CsvValueReader::kMaxSpan)
+{
+    CsvValueReader reader;
+    reader.setLineSource(ListSource(lines));
+    reader.setMaxSpan(maxSpan);
+    return readRecords(reader);
 }
 
 void PrintTo(const Record &r, std::ostream *os)
@@ -110,6 +121,33 @@ TEST(CsvValueReaderTest, QuotedValueGoesOnOverFollowingLines)
     const QList<Record> expected = {
         {1, {QStringLiteral("1"), QStringLiteral("first\n\nthird \"line\""), QStringLiteral("x")}},
         {4, {QStringLiteral("2"), QStringLiteral("plain")}}};
+    EXPECT_EQ(records, expected);
+}
+
+// Read from a file, a value over several lines keeps every blank and each line ending as
+// the file has it; blanks after a record's last value are dropped.
+TEST(CsvValueReaderTest, MultiLineValuesKeepBlanksAndLineEndings)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("lines.csv"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("1,\"two  \r\n  lines\"  \r\n"
+              "2,\"old\rmac\nunix\",plain  \r\n"
+              "3,\"stray  \r\n"
+              "4,x\n");
+    out.close();
+    CsvTextFile text;
+    ASSERT_TRUE(text.openForReading(file));
+    CsvValueReader reader;
+    reader.setLineSource(CsvValueReader::EndingLineSource(
+        [&text](QString &line, QString *ending) { return text.readLine(line, ending); }));
+    const QList<Record> records = readRecords(reader);
+    const QList<Record> expected = {
+        {1, {QStringLiteral("1"), QStringLiteral("two  \r\n  lines")}},
+        {3, {QStringLiteral("2"), QStringLiteral("old\rmac\nunix"), QStringLiteral("plain")}},
+        {6, {QStringLiteral("3"), QStringLiteral("stray")}},
+        {7, {QStringLiteral("4"), QStringLiteral("x")}}};
     EXPECT_EQ(records, expected);
 }
 

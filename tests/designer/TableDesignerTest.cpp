@@ -282,6 +282,54 @@ TEST_F(TableDesignerTest, ConversionRules)
     }
 }
 
+// A type change converts every text the way an INSERT of it into a field of the new type
+// would: dates as the program shows them, numbers with group separators, and so on.
+TEST_F(TableDesignerTest, TypeChangeConvertsAsAnInsertWould)
+{
+    QStringList texts = {QStringLiteral("12"), QStringLiteral("1,234"), QStringLiteral("1,234.5"),
+                         QStringLiteral("2,5"), QStringLiteral(" 7 "), QStringLiteral("-3.25e2"),
+                         QStringLiteral("01/06/2024"), QStringLiteral("6 Jan 2024"),
+                         QStringLiteral("2024-01-06"), QStringLiteral("2024-01-06 13:14:15"),
+                         QStringLiteral("31/12/1999 23:59"), QStringLiteral("abc"), QStringLiteral("")};
+    // What the program shows for dates, with and without a time, is read back.
+    for (const QDateTime &when : {QDateTime(QDate(2024, 1, 6), QTime(0, 0), Qt::UTC),
+                                  QDateTime(QDate(1999, 12, 31), QTime(23, 59, 58), Qt::UTC)})
+        texts << ValueConverter::dateText(when);
+    const struct {
+        const char *declared;
+        int type;
+    } targets[] = {{"datetime", FieldTypes::DateTime}, {"int", FieldTypes::Integer},
+                   {"smallint", FieldTypes::SmallInteger}, {"float", FieldTypes::Float}};
+    int n = 0;
+    for (const auto &target : targets) {
+        SCOPED_TRACE(target.declared);
+        const QString table = QStringLiteral("conv%1").arg(++n);
+        const QString reference = QStringLiteral("ref%1").arg(n);
+        run({QStringLiteral("CREATE TABLE [%1] ('L' int, 'F' text)").arg(table),
+             QStringLiteral("CREATE TABLE [%1] ('L' int, 'F' %2)").arg(reference, QLatin1String(target.declared))});
+        for (int i = 0; i < texts.size(); ++i) {
+            const QString literal = QLatin1Char('"') + texts.at(i) + QLatin1Char('"');
+            run({QStringLiteral("INSERT INTO [%1] VALUES (%2, %3)").arg(table).arg(i).arg(literal)});
+            if (connection.CDBConnection::execute(
+                    QStringLiteral("INSERT INTO [%1] VALUES (%2, %3)").arg(reference).arg(i).arg(literal))
+                != EngineError::Ok)
+                run({QStringLiteral("INSERT INTO [%1] VALUES (%2, NULL)").arg(reference).arg(i)});
+        }
+        ASSERT_TRUE(designer.open(table));
+        dialogs.answerMessage(MsgAnswer::Yes);
+        ASSERT_TRUE(designer.changeType(1, target.type, 0));
+        dialogs.clear();
+        const QStringList converted = rows(QStringLiteral("SELECT * FROM [%1] ORDER BY [L]").arg(table));
+        EXPECT_EQ(converted, rows(QStringLiteral("SELECT * FROM [%1] ORDER BY [L]").arg(reference)));
+        if (target.type == FieldTypes::DateTime) {
+            // The shown dates come back as the dates they show.
+            EXPECT_EQ(converted.mid(texts.size() - 2),
+                      QStringList({QStringLiteral("%1|%2").arg(texts.size() - 2).arg(texts.at(texts.size() - 2)),
+                                   QStringLiteral("%1|%2").arg(texts.size() - 1).arg(texts.last())}));
+        }
+    }
+}
+
 TEST_F(TableDesignerTest, EmptyTableChangesWithoutAsking)
 {
     run({QStringLiteral("CREATE TABLE [e] ('X' int, 'Y' text)")});

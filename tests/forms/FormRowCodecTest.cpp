@@ -235,13 +235,14 @@ TEST(FormRowCodecTest, NullAndStrayValuesInNumberColumns)
     Row row = rowOfKind(FormObjectDef::Label);
     row.setValue(Row::ObjLeft, QStringLiteral("abc"));
     row.setValue(Row::ObjTop, qlonglong(1) << 40);
+    row.setValue(Row::ObjHeight, qlonglong(-2000000000));
     row.setValue(Row::ObjWidth, 765.9);
     row.setValue(Row::ObjVis, QVariant());
     row.setValue(Row::ObjFntSz, QStringLiteral("nan"));
     row.setValue(Row::ObjLocked, QStringLiteral("true"));
     FormObjectDef def;
     ASSERT_TRUE(FormRowCodec::readObject(row, def));
-    EXPECT_EQ(def.rect, QRect(0, 0, 51, 0));
+    EXPECT_EQ(def.rect, QRect(0, 0, 51, -FormRowCodec::kMaxPixels));
     EXPECT_EQ(def.visible, 1);
     EXPECT_EQ(def.font.pointSize, 0);
     EXPECT_TRUE(def.locked);

@@ -38,6 +38,16 @@ public:
     QStringList opened;
 };
 
+// The variable window answered with one value for its first variable, then OK.
+void answerFirstVariable(const QString &value)
+{
+    VariableDialog::setRunner([value](VariableDialog &dialog) {
+        dialog.setValue(0, value);
+        dialog.tryAccept();
+        return dialog.result();
+    });
+}
+
 TEST(QueryCommands, NewQueryChecksTheNameAndSaves)
 {
     QueriesDatabase db;
@@ -141,17 +151,56 @@ TEST(QueryCommands, RunChecksVariablesAndOpensTheResults)
     EXPECT_EQ(results.recordCount(), 1);
 
     // with variables the assignment window decides
-    VariableDialog::setRunner([](VariableDialog &dialog) {
-        dialog.setValue(0, QStringLiteral("Ann"));
-        dialog.tryAccept();
-        return dialog.result();
-    });
+    answerFirstVariable(QStringLiteral("Ann"));
     sql = QStringLiteral("SELECT * FROM Staff WHERE Name = \"!who!\"");
     EXPECT_TRUE(QueryCommands::runSql(db.connection(), results, sql));
     VariableDialog::setRunner(nullptr);
     EXPECT_EQ(sql, QStringLiteral("SELECT * FROM Staff WHERE Name = \"Ann\""));
     EXPECT_EQ(results.source(), sql);
     EXPECT_EQ(results.recordCount(), 1);
+}
+
+// A name too long for the stored field is refused with the field's message and asked
+// again; the SQL text is saved with the next name.
+TEST(QueryCommands, NameTooLongIsAskedAgainKeepingTheText)
+{
+    QueriesDatabase db;
+    ScriptedDialogService dialogs;
+    ScriptedEditor editor;
+    editor.answers << QStringLiteral("SELECT * FROM Staff WHERE Age > 40");
+    dialogs.answerMessage(MsgAnswer::Yes);
+    dialogs.answerInput(QString(40, QLatin1Char('n')));
+    dialogs.answerMessage();
+    dialogs.answerInput(QStringLiteral("Seniors"));
+    QString name;
+    EXPECT_TRUE(QueryCommands(db.connection()).newQuery(&name));
+    EXPECT_EQ(name, QStringLiteral("Seniors"));
+    EXPECT_EQ(dialogs.messages(), (QStringList{"Save New Query?|Save new query?",
+                                               "Save Field Error!|Value too large for field!"}));
+    EXPECT_EQ(db.queries(), QStringList{"Seniors|SELECT * FROM Staff WHERE Age > 40"});
+}
+
+// Run Query on a statement that writes: it runs once (with or without variables), says
+// how many records it changed, and leaves nothing to show.
+TEST(QueryCommands, StatementsThatWriteRunOnceAndSayWhatTheyDid)
+{
+    QueriesDatabase db;
+    ScriptedDialogService dialogs;
+    Recordset results(&db.connection());
+    QString sql = QStringLiteral("UPDATE Staff SET Age = Age + 1");
+    dialogs.answerMessage();
+    EXPECT_FALSE(QueryCommands::runSql(db.connection(), results, sql));
+    EXPECT_FALSE(results.isOpen());
+
+    answerFirstVariable(QStringLiteral("Ann"));
+    sql = QStringLiteral("DELETE FROM Staff WHERE Name = \"!who!\"");
+    dialogs.answerMessage();
+    EXPECT_FALSE(QueryCommands::runSql(db.connection(), results, sql));
+    VariableDialog::setRunner(nullptr);
+    EXPECT_FALSE(results.isOpen());
+    EXPECT_EQ(dialogs.messages(), (QStringList{"SQL Statement|The statement was run: 2 records affected.",
+                                               "SQL Statement|The statement was run: 1 records affected."}));
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT * FROM Staff")), QStringList{QStringLiteral("Bob|46|Bergen")});
 }
 
 TEST(QuerySource, FindsTheTableAfterFrom)

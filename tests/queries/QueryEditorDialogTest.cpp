@@ -91,8 +91,18 @@ TEST(QueryEditorDialog, TestQueryRunsTheTrimmedText)
     EXPECT_EQ(dialogs.messages(), QStringList{"Error!|No SQL. Please enter an SQL statment or command."});
     editor.editor()->setPlainText(QStringLiteral("  SELECT * FROM Staff \n"));
     editor.testQuery();
+    EXPECT_EQ(shown, QStringList{"SELECT * FROM Staff"});
+
+    // A statement that writes runs once, says so, and opens no results window.
+    dialogs.clear();
+    dialogs.answerMessage();
+    editor.editor()->setPlainText(QStringLiteral("INSERT INTO Staff VALUES (\"Cy\", 50, \"Oslo\")"));
+    editor.testQuery();
     QueryEditorDialog::setResultsShower(nullptr);
     EXPECT_EQ(shown, QStringList{"SELECT * FROM Staff"});
+    EXPECT_EQ(dialogs.messages(), QStringList{"SQL Statement|The statement was run: 1 records affected."});
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT * FROM Staff WHERE Name = \"Cy\"")),
+              QStringList{QStringLiteral("Cy|50|Oslo")});
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 #include "ScriptedDialogService.h"
 #include "VariableDialog.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,48 @@ namespace {
 
 const QString kThreeKinds =
     QStringLiteral("SELECT * FROM [!@tab!] WHERE [!#fld!] = \"!val!\" OR [!#fld!] = \"!val!\"");
+
+// The first value cell has the keyboard: typing a value and Enter runs the query with it.
+TEST(VariableDialog, TypingIntoTheFirstCellAndEnterRunsTheQuery)
+{
+    QueriesDatabase db;
+    Recordset results(&db.connection());
+    VariableDialog dialog(db.connection(), results, QStringLiteral("SELECT * FROM Staff WHERE Town = \"!City!\""));
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    // Each key goes where the keyboard is, as typing does (the first opens the editor).
+    for (const QChar c : QStringLiteral("Oslo"))
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.isVisible(), false, 2000);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.resultSql(), QStringLiteral("SELECT * FROM Staff WHERE Town = \"Oslo\""));
+    ASSERT_TRUE(results.isOpen());
+    EXPECT_EQ(results.recordCount(), 1);
+}
+
+// Enter on a statement that writes: it runs once, whatever else the key reaches.
+TEST(VariableDialog, EnterRunsAWritingStatementOnce)
+{
+    QueriesDatabase db;
+    ScriptedDialogService dialogs;
+    dialogs.answerMessage();
+    Recordset results(&db.connection());
+    VariableDialog dialog(db.connection(), results, QStringLiteral("UPDATE Staff SET Age = Age + 1 WHERE Town = \"!City!\""));
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    for (const QChar c : QStringLiteral("Oslo"))
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.isVisible(), false, 2000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT Age FROM Staff WHERE Name = \"Ann\"")), QStringList{QStringLiteral("31")});
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("SQL Statement|The statement was run: 1 records affected.")});
+}
 
 TEST(VariableDialog, ThreeKindsGetTheirCellsAndFieldChoicesFollowTheTable)
 {

@@ -125,6 +125,23 @@ TEST_F(ResultsPageTest, WidthsComeFromTheFieldsTable)
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM MSysDORFields")).size(), before);
 }
 
+// A query showing some of a table's fields keeps the stored widths of the others; only
+// widths of fields the table no longer has are removed.
+TEST_F(ResultsPageTest, QueryOnSomeFieldsKeepsTheWidthsOfTheOthers)
+{
+    showPeople();
+    run({QStringLiteral("INSERT INTO MSysDORFields VALUES (\"Name\", \"people\", 1800)"),
+         QStringLiteral("INSERT INTO MSysDORFields VALUES (\"Age\", \"people\", 1500)"),
+         QStringLiteral("INSERT INTO MSysDORFields VALUES (\"Score\", \"people\", 1200)"),
+         QStringLiteral("INSERT INTO MSysDORFields VALUES (\"Gone\", \"people\", 900)")});
+    page->showSql(QStringLiteral("SELECT [Name] FROM [people] WHERE [Age] > 1"), QString());
+    EXPECT_EQ(storedSize(QStringLiteral("people"), QStringLiteral("Age")), QStringLiteral("1500"));
+    EXPECT_EQ(storedSize(QStringLiteral("people"), QStringLiteral("Score")), QStringLiteral("1200"));
+    EXPECT_EQ(storedSize(QStringLiteral("people"), QStringLiteral("Gone")), QString());
+    showPeople();
+    EXPECT_EQ(grid().columnWidth(2), 100);
+}
+
 TEST_F(ResultsPageTest, WidthsLoadedBeforeLayoutFollowTheRealSize)
 {
     // a page filled before it is shown, as the main window does
@@ -339,6 +356,28 @@ TEST_F(ResultsPageTest, ShowEditSqlSource)
     EXPECT_EQ(page->currentSql(), QStringLiteral("SELECT [Name] FROM [people]"));
     EXPECT_EQ(page->unfilteredSql(), page->currentSql());
     EXPECT_EQ(grid().columnCount(), 2);
+}
+
+// A statement that writes runs once and says what it did; the view shows its rows again
+// and the box is not shown a second time.
+TEST_F(ResultsPageTest, SqlSourceThatChangesDataRunsOnceAndSaysWhatItDid)
+{
+    showPeople();
+    dialogs.answerInput(QStringLiteral("UPDATE [people] SET [Age] = [Age] + 1 WHERE [Age] > 0"));
+    dialogs.answerMessage();
+    page->editSqlSource();
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("SQL Statement|The statement was run: 2 records affected.")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Age] FROM [people]")),
+              (QStringList{QStringLiteral("31"), QString(), QStringLiteral("41")}));
+    EXPECT_EQ(page->currentSql(), QStringLiteral("SELECT * FROM [people]"));
+    EXPECT_EQ(page->recordset().fieldText(1), QStringLiteral("31"));
+
+    dialogs.clear();
+    dialogs.answerInput(QStringLiteral("CREATE TABLE [more] ('x' int)"));
+    dialogs.answerMessage();
+    page->editSqlSource();
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("SQL Statement|The statement was run.")});
+    EXPECT_TRUE(RecordsetText::tableExists(connection(), QStringLiteral("more")));
 }
 
 // ---- filters and sorting ----
@@ -587,6 +626,33 @@ TEST_F(ResultsPageTest, QuietColumnMath)
     ASSERT_TRUE(rs.openQuietly(QStringLiteral("SELECT [Age], [Score] FROM [people] ORDER BY [Age] DESC")));
     EXPECT_EQ(ColumnMath::sum(QStringLiteral("Score"), rs, false), QStringLiteral("4"));
     EXPECT_EQ(ColumnMath::average(QStringLiteral("Age"), rs, false), QStringLiteral("35"));
+}
+
+// Column math works on the records the view shows: a record added after a filter (one
+// the filter would leave out) counts, for every command, quiet or not.
+TEST_F(ResultsPageTest, ColumnMathCountsARecordAddedAfterAFilter)
+{
+    Recordset rs(&connection());
+    ASSERT_TRUE(rs.openQuietly(QStringLiteral("SELECT * FROM [people] WHERE [Age] > 35 ORDER BY [Name] DESC")));
+    ASSERT_EQ(rs.recordCount(), 1); // Cy, 40
+    ASSERT_TRUE(rs.addNew());
+    ASSERT_TRUE(rs.setField(0, QStringLiteral("Al"), false));
+    ASSERT_TRUE(rs.setField(1, QStringLiteral("7"), false));
+    ASSERT_TRUE(rs.setField(2, QStringLiteral("False"), false));
+    ASSERT_TRUE(rs.setField(3, QStringLiteral("9.5"), false));
+    ASSERT_TRUE(rs.update());
+    ASSERT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(ColumnMath::sum(QStringLiteral("Age"), rs, false), QStringLiteral("47"));
+    EXPECT_EQ(ColumnMath::average(QStringLiteral("Score"), rs, false), QStringLiteral("9.5"));
+    EXPECT_EQ(ColumnMath::average(QStringLiteral("Member"), rs, false), QStringLiteral("-1"));
+    EXPECT_EQ(ColumnMath::minMax(QStringLiteral("Member"), ColumnMath::Min, rs, false), QStringLiteral("1"));
+    int found = -1;
+    EXPECT_EQ(ColumnMath::minMax(QStringLiteral("Age"), ColumnMath::Min, rs, false, &found), QStringLiteral("7"));
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(ColumnMath::minMax(QStringLiteral("Name"), ColumnMath::Max, rs, false, &found), QStringLiteral("Cy"));
+    EXPECT_EQ(found, 0);
+    // Ann (30) is in the table but not in the view.
+    EXPECT_EQ(ColumnMath::minMax(QStringLiteral("Name"), ColumnMath::Min, rs, false), QStringLiteral("Al"));
 }
 
 // ---- the zoom dialog and the window of its own ----

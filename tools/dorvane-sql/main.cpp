@@ -1,7 +1,11 @@
 // dorvane-sql: runs statements of the device dialect on a database file.
 //   dorvane-sql [--create] FILE [SQL...]
 // Without SQL arguments the statements come from standard input.
+//   dorvane-sql FILE --import FILE.csv [TABLE] [--header]
+//   dorvane-sql FILE --export TABLE-or-SELECT FILE.csv [--append] [--header]
+// import and export CSV files as the program's menus do.
 
+#include "CsvCommandLine.h"
 #include "CsvWriter.h"
 #include "SqlScript.h"
 
@@ -55,7 +59,9 @@ int32_t runStatement(EngineDatabase &db, const QString &sql, QTextStream &out)
 
 int usage()
 {
-    QTextStream(stderr) << "usage: dorvane-sql [--create] FILE [SQL...]\n";
+    QTextStream(stderr) << "usage: dorvane-sql [--create] FILE [SQL...]\n"
+                           "       dorvane-sql FILE --import FILE.csv [TABLE] [--header]\n"
+                           "       dorvane-sql FILE --export TABLE-or-SELECT FILE.csv [--append] [--header]\n";
     return 2;
 }
 
@@ -73,6 +79,8 @@ int main(int argc, char **argv)
     if (args.isEmpty())
         return usage();
     const QString path = args.takeFirst();
+    if (!create && CsvCommandLine::wants(args))
+        return CsvCommandLine::run(path, args);
 
     EngineDatabase db;
     if (create && !QFileInfo::exists(path)) {

@@ -5,12 +5,13 @@
 #include <QList>
 #include <QTextStream>
 
-// The dialog service of the command-line runner: every message box is printed as
+// The dialog service of the command-line tools: every message box is printed as
 // "[caption] text" and answered from the answers given on the command line, in order;
 // when they run out, a box takes its first button. Other dialogs are printed and cancelled.
+// Wait windows are printed too unless showWaits is off.
 class ConsoleDialogService : public DialogService {
 public:
-    explicit ConsoleDialogService(QTextStream &out);
+    explicit ConsoleDialogService(QTextStream &out, bool showWaits = true);
 
     void addAnswer(MsgAnswer answer) { m_answers.append(answer); }
 
@@ -27,5 +28,6 @@ public:
 
 private:
     QTextStream &m_out;
+    bool m_showWaits;
     QList<MsgAnswer> m_answers;
 };

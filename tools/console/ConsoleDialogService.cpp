@@ -16,10 +16,11 @@ QList<MsgAnswer> buttonsOf(MsgButtons buttons)
 
 class ConsoleWaitWindow : public WaitWindow {
 public:
-    ConsoleWaitWindow(QTextStream &out, const QString &caption, const QString &text)
+    ConsoleWaitWindow(QTextStream &out, const QString &caption, const QString &text, bool show)
         : m_out(out), m_caption(caption), m_text(text)
     {
-        m_out << "[" << m_caption << "] " << m_text << Qt::endl;
+        if (show)
+            m_out << "[" << m_caption << "] " << m_text << Qt::endl;
     }
     void setCaption(const QString &caption) override { m_caption = caption; }
     void setText(const QString &text) override { m_text = text; }
@@ -32,8 +33,8 @@ private:
 };
 }
 
-ConsoleDialogService::ConsoleDialogService(QTextStream &out)
-    : m_out(out)
+ConsoleDialogService::ConsoleDialogService(QTextStream &out, bool showWaits)
+    : m_out(out), m_showWaits(showWaits)
 {
 }
 
@@ -70,7 +71,7 @@ QString ConsoleDialogService::saveFileName(const QString &title, const QString &
 
 std::unique_ptr<WaitWindow> ConsoleDialogService::showWait(const QString &caption, const QString &text)
 {
-    return std::make_unique<ConsoleWaitWindow>(m_out, caption, text);
+    return std::make_unique<ConsoleWaitWindow>(m_out, caption, text, m_showWaits);
 }
 
 bool ConsoleDialogService::selectItems(const QString &title, const QStringList &, QStringList &)
