@@ -308,8 +308,6 @@ bool DesignActions::saveUnder(const QString &name)
     FormDefinition form = m_model.form();
     form.name = name;
     form.renumberObjects();
-    if (m_view.clientSize)
-        form.designClientSize = m_view.clientSize();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         form.designScreenSize = screen->size();
     FormStore store(m_connection);

@@ -29,7 +29,6 @@ public:
     struct View {
         std::function<QRect()> visibleArea; // the shown part of the surface, in its pixels
         std::function<QSize()> formSize;    // the form's width and max height
-        std::function<QSize()> clientSize;  // what is saved as the design size
     };
 
     // What the control panel asks for.

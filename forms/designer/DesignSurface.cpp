@@ -80,6 +80,8 @@ DesignSurface::DesignSurface(DesignActions &actions, DesignModel &model, DesignS
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAutoFillBackground(true);
+    // The scroll area around shows another colour; the form and its objects keep their own.
+    setBackgroundRole(QPalette::Window);
     m_overlay = new Overlay(this);
     m_band = new QRubberBand(QRubberBand::Rectangle, this);
     connect(&m_model, &DesignModel::reset, this, &DesignSurface::rebuild);
@@ -270,6 +272,20 @@ int DesignSurface::handleAt(const QPoint &pos) const
     return -1;
 }
 
+bool DesignSurface::onRightEdge(const QPoint &pos) const
+{
+    return pos.x() >= width() - kEdgeGrip && objectAt(pos) < 0;
+}
+
+int DesignSurface::narrowestWidth() const
+{
+    // Never narrower than its objects reach.
+    int right = kMinFormWidth;
+    for (const FormObjectDef &def : m_model.form().objects)
+        right = qMax(right, def.rect.x() + def.rect.width());
+    return right;
+}
+
 int DesignSurface::objectAt(const QPoint &pos) const
 {
     const QVector<int> ids = m_model.ids();
@@ -286,12 +302,15 @@ int DesignSurface::objectAt(const QPoint &pos) const
 void DesignSurface::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    const QColor back = palette().color(QPalette::Window);
+    const QColor shade = back.lightness() > 128 ? back.darker(135) : back.lighter(160);
+    // The right edge, which a drag moves.
+    painter.setPen(shade);
+    painter.drawLine(width() - 1, 0, width() - 1, height());
     const int step = m_actions.placement().snapStep();
     if (step < 5)
         return;
     // Grid dots a shade off the form's colour.
-    const QColor back = palette().color(QPalette::Window);
-    painter.setPen(back.lightness() > 128 ? back.darker(135) : back.lighter(160));
     const QRect r = rect();
     for (int y = 0; y < r.height(); y += step * 2)
         for (int x = 0; x < r.width(); x += step * 2)
@@ -348,6 +367,10 @@ void DesignSurface::mousePressEvent(QMouseEvent *event)
         m_startRects = {m_model.object(m_selection.current()).rect};
         return;
     }
+    if (onRightEdge(pos)) {
+        m_drag = Drag::FormWidth;
+        return;
+    }
     const int id = objectAt(pos);
     m_pressedId = id;
     if (id < 0) {
@@ -382,8 +405,16 @@ void DesignSurface::mouseMoveEvent(QMouseEvent *event)
         const int handle = handleAt(pos);
         if (handle >= 0)
             setCursor(handleCursor(handle));
+        else if (onRightEdge(pos))
+            setCursor(Qt::SizeHorCursor);
         else
             unsetCursor();
+        return;
+    }
+    if (m_drag == Drag::FormWidth) {
+        resize(qMax(narrowestWidth(), pos.x()), height());
+        m_overlay->setGeometry(rect());
+        m_dragStarted = true;
         return;
     }
     const QPoint delta = pos - m_pressPos;
@@ -426,6 +457,11 @@ void DesignSurface::finishDrag(const QPoint &pos)
 {
     const Drag drag = m_drag;
     m_drag = Drag::None;
+    if (drag == Drag::FormWidth) {
+        if (m_dragStarted && width() != m_model.form().designClientSize.width())
+            emit formWidthChanged(width());
+        return;
+    }
     if (drag == Drag::Band) {
         m_band->hide();
         if (!m_dragStarted)

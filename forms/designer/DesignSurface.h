@@ -35,6 +35,9 @@ public:
     void setSticky(bool on) { m_sticky = on; }
     bool sticky() const { return m_sticky; }
     static constexpr int kStickyDistance = 11;
+    // The form's right edge can be dragged within this many pixels of it.
+    static constexpr int kEdgeGrip = 5;
+    static constexpr int kMinFormWidth = 60;
 
     // The form's width (the surface's) and its max height.
     QSize formSize() const;
@@ -55,6 +58,8 @@ signals:
     // A double-click on an object.
     void propertiesRequested();
     void contextMenuRequested(const QPoint &globalPos);
+    // The form's right edge was dragged to a new width.
+    void formWidthChanged(int width);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -68,7 +73,7 @@ protected:
 
 private:
     class Overlay;
-    enum class Drag { None, Move, Resize, Band };
+    enum class Drag { None, Move, Resize, Band, FormWidth };
 
     void rebuild();
     void insertItem(int id);
@@ -78,6 +83,8 @@ private:
     void formChanged();
     QRect currentRect(int id) const;
     int handleAt(const QPoint &pos) const;
+    bool onRightEdge(const QPoint &pos) const;
+    int narrowestWidth() const;
     void paintSelection(QPainter &painter) const;
     void finishDrag(const QPoint &pos);
     void stepCurrent(bool forward);

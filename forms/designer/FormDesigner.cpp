@@ -20,6 +20,7 @@
 #include "ResultsPage.h"
 #include "ResultsWindow.h"
 #include "SettingsKey.h"
+#include "SystemTables.h"
 #include "VariableDialog.h"
 
 #include <QAction>
@@ -44,6 +45,7 @@ namespace {
 
 bool g_gateRefused = false;
 constexpr int kNewFormWidth = 320;
+constexpr int kNewFormHeight = 300;
 
 void tell(const QString &text, const QString &title, MsgIcon icon = MsgIcon::Exclamation)
 {
@@ -152,7 +154,6 @@ FormDesigner::FormDesigner(FormWindow &window)
                      m_scroll->viewport()->width(), m_scroll->viewport()->height());
     };
     view.formSize = [this] { return m_surface ? m_surface->formSize() : QSize(kNewFormWidth, m_model->form().maxHeight); };
-    view.clientSize = [this] { return m_scroll ? m_scroll->viewport()->size() : QSize(); };
     m_actions = std::make_unique<DesignActions>(window.connection(), *m_model, *m_selection, *m_source, view);
 }
 
@@ -169,13 +170,15 @@ FormDesigner::~FormDesigner()
 
 bool FormDesigner::start(const QString &name, const FormDefinition *prepared)
 {
+    // A database made elsewhere may lack the tables the form is saved in.
+    SystemTables::ensureFormTables(m_window.connection());
     FormDefinition form;
     if (prepared) {
         form = *prepared;
     } else if (!name.isEmpty()) {
         FormStore store(m_window.connection());
         FormStore::LoadOptions options;
-        options.clientSize = QSize(kNewFormWidth, 300);
+        options.clientSize = QSize(kNewFormWidth, kNewFormHeight);
         if (const QScreen *screen = QGuiApplication::primaryScreen())
             options.screenSize = screen->size();
         if (!store.load(name, form, options))
@@ -189,6 +192,11 @@ bool FormDesigner::start(const QString &name, const FormDefinition *prepared)
         // A source that cannot be resolved still leaves the form to the designer.
         m_sourceFailed = opened != FormRecordSource::Result::Opened;
     }
+    // The form's width is its design width; a form without one starts at a width of its own.
+    if (form.designClientSize.width() <= 0)
+        form.designClientSize.setWidth(kNewFormWidth);
+    if (form.designClientSize.height() <= 0)
+        form.designClientSize.setHeight(kNewFormHeight);
     if (prepared || name.isEmpty())
         m_model->loadNew(form);
     else
@@ -230,8 +238,12 @@ void FormDesigner::buildView()
     refreshLists();
     connect(m_panel, &ControlPanel::addRequested, this, &FormDesigner::addFromPanel);
     connect(m_panel, &ControlPanel::multipleSelectionChanged, m_surface, &DesignSurface::setMultipleSelection);
-    connect(m_scroll, &FormScrollArea::resized, this, &FormDesigner::layoutSurface);
     connect(m_surface, &DesignSurface::propertiesRequested, this, &FormDesigner::showObjectProperties);
+    connect(m_surface, &DesignSurface::formWidthChanged, this, [this](int width) {
+        FormDefinition properties = m_model->form();
+        properties.designClientSize.setWidth(width);
+        m_model->changeForm(properties, QStringLiteral("Form Width"));
+    });
     connect(m_surface, &DesignSurface::contextMenuRequested, this,
             [this](const QPoint &at) { m_window.menu(QStringLiteral("Form"))->popup(at); });
     connect(m_model.get(), &DesignModel::changedStateChanged, this, &FormDesigner::updateTitle);
@@ -245,14 +257,15 @@ void FormDesigner::buildView()
     connect(m_model->undoStack(), &QUndoStack::indexChanged, this, &FormDesigner::updateCommands);
     connect(m_actions.get(), &DesignActions::saved, this, [this] { refreshLists(); });
 
-    // The window opens as wide as the form was designed (a new form gets a starting width).
-    const int width = m_model->form().designClientSize.width() > 0 ? m_model->form().designClientSize.width()
-                                                                   : kNewFormWidth;
+    // The window opens wide enough for the form and the panel; around the form the
+    // surface's own colour gives way to the window's.
+    const int width = m_model->form().designClientSize.width();
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QSize room = screen ? screen->availableSize() : QSize(1024, 768);
-    const int frame = m_scroll->verticalScrollBar()->sizeHint().width() + 4;
+    const int frame = m_scroll->verticalScrollBar()->sizeHint().width() + 2;
     m_window.resize(qMin(room.width(), qMax(width + frame, m_panel->sizeHint().width())),
                     qMin(room.height() - 60, 640));
+    m_scroll->setBackgroundRole(QPalette::Dark);
     layoutSurface();
 }
 
@@ -378,9 +391,8 @@ void FormDesigner::updateTitle()
 
 void FormDesigner::layoutSurface()
 {
-    if (!m_surface || !m_scroll)
-        return;
-    m_surface->setFormWidth(m_scroll->viewport()->width());
+    if (m_surface)
+        m_surface->setFormWidth(m_model->form().designClientSize.width());
 }
 
 void FormDesigner::refreshLists()

@@ -357,3 +357,26 @@ TEST_F(FormDesignerTest, SnapMenuStoresTheStepAndChecksIt)
         EXPECT_TRUE(designer->window().command(c.command)->isChecked());
     }
 }
+
+TEST_F(FormDesignerTest, TheFormsWidthIsItsDesignWidthAndItsEdgeCanBeDragged)
+{
+    storeProductsForm(); // designed 300 pixels wide
+    FormDesigner *designer = openDesigner("Products form");
+    designer->window().resize(700, 500);
+    QApplication::processEvents();
+    EXPECT_EQ(designer->surface()->width(), 300);
+    drag(designer, QPoint(298, 400), QPoint(262, 400));
+    EXPECT_EQ(designer->surface()->width(), 262);
+    EXPECT_EQ(designer->model().form().designClientSize.width(), 262);
+    // Never narrower than the objects reach (Code ends at 160).
+    drag(designer, QPoint(260, 400), QPoint(40, 400));
+    EXPECT_EQ(designer->surface()->width(), 160);
+    designer->model().undoStack()->undo();
+    designer->model().undoStack()->undo();
+    EXPECT_EQ(designer->surface()->width(), 300);
+    // Saved as it is, however wide the window.
+    trigger(designer, FormDesigner::CmdSaveForm);
+    FormDefinition saved;
+    FormStore(db.connection()).load("Products form", saved);
+    EXPECT_EQ(saved.designClientSize.width(), 300);
+}
