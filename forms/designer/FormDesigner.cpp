@@ -44,6 +44,8 @@ const QString FormDesigner::kLoadedMessage = QStringLiteral(
 namespace {
 
 bool g_gateRefused = false;
+// The definition the next designer opened makes a new form of (see openNew).
+const FormDefinition *g_prepared = nullptr;
 constexpr int kNewFormWidth = 320;
 constexpr int kNewFormHeight = 300;
 
@@ -108,7 +110,8 @@ FormDesigner *FormDesigner::of(const FormWindow &window)
 bool FormDesigner::open(FormWindow &window, const QString &name)
 {
     auto *designer = new FormDesigner(window);
-    if (designer->start(name, nullptr))
+    // A prepared definition waiting for this window makes a new form of it.
+    if (designer->start(g_prepared ? QString() : name, g_prepared))
         return true;
     delete designer;
     return false;
@@ -116,18 +119,30 @@ bool FormDesigner::open(FormWindow &window, const QString &name)
 
 bool FormDesigner::openNew(FormWindow &window, const FormDefinition &prepared)
 {
-    auto *designer = new FormDesigner(window);
-    if (designer->start(QString(), &prepared))
-        return true;
-    delete designer;
-    return false;
+    g_prepared = &prepared;
+    g_gateRefused = false;
+    const bool opened = window.open(QString(), FormWindow::FormDesignMode);
+    g_prepared = nullptr;
+    return opened;
 }
 
 int FormDesigner::run(CDBConnection &connection, const QString &name, QWidget *parent)
 {
+    return runWindow(connection, parent, [&name](FormWindow &window) {
+        g_gateRefused = false;
+        return window.open(name, FormWindow::FormDesignMode);
+    });
+}
+
+int FormDesigner::runNew(CDBConnection &connection, const FormDefinition &prepared, QWidget *parent)
+{
+    return runWindow(connection, parent, [&prepared](FormWindow &window) { return openNew(window, prepared); });
+}
+
+int FormDesigner::runWindow(CDBConnection &connection, QWidget *parent, const std::function<bool(FormWindow &)> &open)
+{
     FormWindow window(connection, parent);
-    g_gateRefused = false;
-    if (!window.open(name, FormWindow::FormDesignMode)) {
+    if (!open(window)) {
         if (!g_gateRefused)
             tell(QStringLiteral("Error loading form!"), QStringLiteral("Error!"));
         return FormWindow::ResultClose;

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class CDBConnection;
@@ -60,12 +61,14 @@ public:
 
     // The form window's opener: the stored form, or a new empty one for an empty name.
     static bool open(FormWindow &window, const QString &name);
-    // A new form from a definition prepared elsewhere (the form wizard): it is unsaved and
-    // counts as changed.
+    // A new form from a definition prepared elsewhere (the form wizard), in the window's
+    // design mode: it is unsaved and counts as changed.
     static bool openNew(FormWindow &window, const FormDefinition &prepared);
     // The Forms page's New (empty name) and Edit: a form window in design mode until it
     // closes; returns the window's result.
     static int run(CDBConnection &connection, const QString &name, QWidget *parent = nullptr);
+    // The same for a new form made from a prepared definition.
+    static int runNew(CDBConnection &connection, const FormDefinition &prepared, QWidget *parent = nullptr);
     // The Forms page's Rename: the name checks of a new form, then the rename; true when
     // the form has the new name.
     static bool renameForm(CDBConnection &connection, const QString &oldName, const QString &newName);
@@ -104,6 +107,7 @@ public:
 
 private:
     explicit FormDesigner(FormWindow &window);
+    static int runWindow(CDBConnection &connection, QWidget *parent, const std::function<bool(FormWindow &)> &open);
     bool start(const QString &name, const FormDefinition *prepared);
     void buildView();
     void buildMenus();

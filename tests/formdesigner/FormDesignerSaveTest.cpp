@@ -229,3 +229,31 @@ TEST_F(FormDesignerSaveTest, FormsPageStartsTheDesignerAndRenamesWithTheNameChec
     EXPECT_EQ(names, QStringList({"GOODS", "Other"}));
     EXPECT_EQ(stored("GOODS").objects.size(), 2);
 }
+
+TEST_F(FormDesignerSaveTest, APreparedDefinitionOpensAsANewUnsavedForm)
+{
+    FormDefinition prepared;
+    prepared.name = "not kept";
+    prepared.recordSource = "Table: Products";
+    prepared.backColour = 0xFFFFFF;
+    FormObjectDef label = FormObjectDef::withDefaults(FormObjectDef::Label);
+    label.name = "Title";
+    label.caption = "Products";
+    label.rect = QRect(10, 4, 100, 16);
+    prepared.objects << label;
+    windows.push_back(std::make_unique<FormWindow>(db.connection()));
+    dialogs.answerMessage();
+    ASSERT_TRUE(FormDesigner::openNew(*windows.back(), prepared));
+    FormDesigner *designer = FormDesigner::of(*windows.back());
+    ASSERT_NE(designer, nullptr);
+    EXPECT_EQ(windows.back()->mode(), FormWindow::FormDesignMode);
+    EXPECT_TRUE(designer->model().isNew());
+    EXPECT_TRUE(designer->model().isChanged());
+    EXPECT_EQ(designer->model().form().objects.first().caption, "Products");
+    EXPECT_EQ(designer->panel()->fieldBox()->count(), 6); // the source's fields
+    // The next label counts the prepared one.
+    EXPECT_EQ(def(designer, add(designer, FormObjectDef::Label)).name, "Label2");
+    dialogs.answerMessage(MsgAnswer::No);
+    EXPECT_TRUE(windows.back()->closeCommand());
+    EXPECT_EQ(dialogs.messages().last(), "Save?|Save new form?");
+}
