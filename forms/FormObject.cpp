@@ -141,19 +141,8 @@ void FormObject::adopt(QWidget *widget, bool withFont, bool withColours)
 {
     widget->setProperty(kObjectProperty, QVariant::fromValue<QObject *>(this));
     widget->setObjectName(m_definition.name);
-    if (withFont) {
-        const FormObjectDef::Font &f = m_definition.font;
-        QFont font = widget->font();
-        if (!f.face.isEmpty())
-            font.setFamily(f.face);
-        if (f.pointSize > 0)
-            font.setPointSizeF(f.pointSize);
-        font.setBold(f.bold);
-        font.setItalic(f.italic);
-        font.setUnderline(f.underline);
-        font.setStrikeOut(f.strikeOut);
-        widget->setFont(font);
-    }
+    if (withFont)
+        widget->setFont(m_definition.font.appliedTo(widget->font()));
     if (withColours)
         applyColours(widget, true);
     applyGeometry();
