@@ -41,25 +41,6 @@ QIcon swatch(const QColor &colour)
     return QIcon(pixmap);
 }
 
-QFont qtFont(const FormObjectDef::Font &f, const QFont &base)
-{
-    QFont font = base;
-    if (!f.face.isEmpty())
-        font.setFamily(f.face);
-    if (f.pointSize > 0)
-        font.setPointSizeF(f.pointSize);
-    font.setBold(f.bold);
-    font.setItalic(f.italic);
-    font.setUnderline(f.underline);
-    font.setStrikeOut(f.strikeOut);
-    return font;
-}
-
-FormObjectDef::Font storedFont(const QFont &font)
-{
-    return {font.family(), font.pointSizeF(), font.bold(), font.italic(), font.underline(), font.strikeOut()};
-}
-
 // What an event row's button shows: the first line of the code.
 QString codeSummary(const QString &code)
 {
@@ -411,10 +392,10 @@ void PropertySheet::setCustomSql(Id id)
 void PropertySheet::chooseFont(Id id)
 {
     const QVariant value = m_model.value(id);
-    QFont font = qtFont(value.isValid() ? value.value<FormObjectDef::Font>() : FormObjectDef::Font(), this->font());
+    QFont font = (value.isValid() ? value.value<FormObjectDef::Font>() : FormObjectDef::Font()).appliedTo(this->font());
     if (!DialogService::instance().chooseFont(QStringLiteral("Font"), font))
         return;
-    setValue(id, QVariant::fromValue(storedFont(font)));
+    setValue(id, QVariant::fromValue(FormObjectDef::Font::of(font)));
     refreshEditor(id);
 }
 
