@@ -188,7 +188,10 @@ QWidget *PropertySheet::makeEditor(Id id)
     case T::Editor::Number: {
         auto *line = new QLineEdit;
         if (d.editor == T::Editor::Number) {
-            line->setValidator(new QIntValidator(0, 999999, line));
+            // Whole pixels, written without group separators in every locale.
+            auto *validator = new QIntValidator(0, 999999, line);
+            validator->setLocale(QLocale::c());
+            line->setValidator(validator);
             line->setPlaceholderText(positionCaption(id));
             line->setToolTip(positionCaption(id));
         }
