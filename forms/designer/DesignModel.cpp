@@ -20,11 +20,11 @@ void DesignModel::load(const FormDefinition &form)
     start(form, false);
 }
 
-void DesignModel::loadNew(const FormDefinition &prepared)
+void DesignModel::loadNew(const FormDefinition &prepared, bool changed)
 {
     FormDefinition form = prepared;
     form.name.clear();
-    start(form, true);
+    start(form, changed);
 }
 
 void DesignModel::start(const FormDefinition &form, bool changed)

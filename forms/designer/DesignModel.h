@@ -20,10 +20,10 @@ public:
     explicit DesignModel(QObject *parent = nullptr);
     ~DesignModel() override;
 
-    // Starts editing a stored form (unchanged) or a new one: empty or prepared elsewhere
+    // Starts editing a stored form (unchanged) or a new one: empty, or prepared elsewhere
     // (the wizard), which counts as changed until it is saved.
     void load(const FormDefinition &form);
-    void loadNew(const FormDefinition &prepared = FormDefinition());
+    void loadNew(const FormDefinition &prepared = FormDefinition(), bool changed = true);
 
     const FormDefinition &form() const { return m_form; }
     QString formName() const { return m_form.name; }

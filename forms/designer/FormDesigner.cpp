@@ -212,8 +212,9 @@ bool FormDesigner::start(const QString &name, const FormDefinition *prepared)
         form.designClientSize.setWidth(kNewFormWidth);
     if (form.designClientSize.height() <= 0)
         form.designClientSize.setHeight(kNewFormHeight);
+    // An empty new form has nothing to save until something is designed.
     if (prepared || name.isEmpty())
-        m_model->loadNew(form);
+        m_model->loadNew(form, prepared != nullptr);
     else
         m_model->load(form);
     m_actions->restart();

@@ -110,7 +110,7 @@ TEST_F(FormDesignerSaveTest, LeavingWithChangesAsksToSaveThem)
 TEST_F(FormDesignerSaveTest, ANewFormThatIsNotNamedStays)
 {
     FormDesigner *designer = openDesigner();
-    // Nothing designed yet: nothing to ask.
+    EXPECT_FALSE(designer->model().isChanged()); // nothing designed yet: nothing to ask
     add(designer, FormObjectDef::Label);
     dialogs.answerMessage(MsgAnswer::Yes);
     dialogs.cancelInput();
