@@ -8,6 +8,8 @@ struct FormRequest {
     // and the one of the Forms page's Show Form.
     static constexpr int kFromShortcut = 3;
     static constexpr int kFormView = 1;
+    // The Forms page's New and Edit: the form designer (a new form for an empty name).
+    static constexpr int kFormDesign = 2;
 
     QString formName;
     int show = 1;

@@ -3,6 +3,7 @@
 #include "CsvCommands.h"
 #include "DatabaseSession.h"
 #include "DbasePage.h"
+#include "FormDesigner.h"
 #include "FormWindow.h"
 #include "ListPage.h"
 #include "MainWindow.h"
@@ -59,6 +60,15 @@ QWidget *createListPage(ListPage::Mode mode, MainWindow *window, QWidget *parent
         request.mode = FormRequest::kFormView;
         window->runForm(request);
     };
+    host.designForm = [window](const QString &name) {
+        FormRequest request;
+        request.formName = name;
+        request.mode = FormRequest::kFormDesign;
+        window->runForm(request);
+    };
+    host.renameForm = [window](const QString &oldName, const QString &newName) {
+        return FormDesigner::renameForm(window->session().connection(), oldName, newName);
+    };
     host.selectedRow = queries ? window->queriesRow() : window->formsRow();
     host.rememberRow = [window, queries](int row) {
         if (queries)
@@ -93,7 +103,10 @@ void PageSetup::install(DatabaseSession &session)
         return designer;
     });
     QueryBuilderDialog::installAdvancedFilter();
+    FormDesigner::install();
     WindowLoop::setFormRunner([](const FormRequest &request, DatabaseSession &session) {
+        if (request.mode == FormRequest::kFormDesign)
+            return FormDesigner::run(session.connection(), request.formName);
         return FormWindow::run(session.connection(), request.formName, request.mode == FormRequest::kFromShortcut);
     });
     Startup::setVariableHandling(&QueryVariables::count, [&session](QString &sql) {
@@ -109,5 +122,6 @@ void PageSetup::uninstall()
     DbasePage::setDesignerFactory(nullptr);
     Startup::setVariableHandling(nullptr, nullptr);
     WindowLoop::setFormRunner(nullptr);
+    FormDesigner::uninstall();
     ResultsPage::setAdvancedFilterHandler(nullptr);
 }

@@ -10,17 +10,6 @@ const QString FormObject::kInexistentField = QStringLiteral("<!Inexistent Field!
 namespace {
 const char *const kObjectProperty = "dorvaneFormObject";
 
-void applyFont(QFont &font, const FormObjectDef::Font &f)
-{
-    if (!f.face.isEmpty())
-        font.setFamily(f.face);
-    if (f.pointSize > 0)
-        font.setPointSizeF(f.pointSize);
-    font.setBold(f.bold);
-    font.setItalic(f.italic);
-    font.setUnderline(f.underline);
-    font.setStrikeOut(f.strikeOut);
-}
 }
 
 // Redraw off while the value changes, and the change is no edit of the user's.
@@ -80,9 +69,7 @@ void FormObject::setFont(const FormObjectDef::Font &font)
     QWidget *w = widget();
     if (!w)
         return;
-    QFont shown = w->font();
-    applyFont(shown, font);
-    w->setFont(shown);
+    w->setFont(font.appliedTo(w->font()));
 }
 
 void FormObject::applyGeometry()
@@ -178,11 +165,8 @@ void FormObject::adopt(QWidget *widget, bool withFont, bool withColours)
 {
     widget->setProperty(kObjectProperty, QVariant::fromValue<QObject *>(this));
     widget->setObjectName(m_definition.name);
-    if (withFont) {
-        QFont font = widget->font();
-        applyFont(font, m_definition.font);
-        widget->setFont(font);
-    }
+    if (withFont)
+        widget->setFont(m_definition.font.appliedTo(widget->font()));
     if (withColours)
         applyColours(widget, true);
     applyGeometry();

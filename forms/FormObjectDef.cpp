@@ -25,6 +25,25 @@ bool FormObjectDef::Font::operator==(const Font &o) const
         && underline == o.underline && strikeOut == o.strikeOut;
 }
 
+QFont FormObjectDef::Font::appliedTo(const QFont &base) const
+{
+    QFont font = base;
+    if (!face.isEmpty())
+        font.setFamily(face);
+    if (pointSize > 0)
+        font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setUnderline(underline);
+    font.setStrikeOut(strikeOut);
+    return font;
+}
+
+FormObjectDef::Font FormObjectDef::Font::of(const QFont &font)
+{
+    return {font.family(), font.pointSizeF(), font.bold(), font.italic(), font.underline(), font.strikeOut()};
+}
+
 QStringList FormObjectDef::Source::values() const
 {
     if (isSql || text.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -46,6 +47,10 @@ public:
         bool strikeOut = false;
         bool operator==(const Font &o) const;
         bool operator!=(const Font &o) const { return !(*this == o); }
+        // The base font with what this one sets (an empty face or no size keeps the base's).
+        QFont appliedTo(const QFont &base) const;
+        // What a font chosen in Qt's chooser is stored as.
+        static Font of(const QFont &font);
     };
 
     // The items of a combo box or list box: an SQL statement, or custom values one per

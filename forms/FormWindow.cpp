@@ -38,6 +38,7 @@
 namespace {
 
 FormWindow::DesignerOpener g_designerOpener;
+FormWindow::DesignerGate g_designerGate;
 
 void tell(const QString &text, const QString &title, MsgIcon icon = MsgIcon::Exclamation)
 {
@@ -51,6 +52,11 @@ const QString kSelectTitle = QStringLiteral("Select Correct Object");
 void FormWindow::setDesignerOpener(DesignerOpener opener)
 {
     g_designerOpener = std::move(opener);
+}
+
+void FormWindow::setDesignerGate(DesignerGate gate)
+{
+    g_designerGate = std::move(gate);
 }
 
 FormWindow::FormWindow(CDBConnection &connection, QWidget *parent)
@@ -81,6 +87,9 @@ FormWindow::FormWindow(CDBConnection &connection, QWidget *parent)
 FormWindow::~FormWindow()
 {
     qApp->removeEventFilter(this);
+    // Widgets of the mode still inside the window go after this destructor; the focus they
+    // give up must not reach it.
+    disconnect(qApp, nullptr, this, nullptr);
     m_running = false;
     // The objects go before the session that points at them.
     tearDownFormView();
@@ -108,6 +117,8 @@ bool FormWindow::open(const QString &name, Mode mode, const QString &accessOverr
                  QStringLiteral("Form Design"), MsgIcon::Information);
             return false;
         }
+        if (g_designerGate && !g_designerGate(*this))
+            return false;
         if (!g_designerOpener(*this, name))
             return false;
         m_mode = FormDesignMode;
@@ -240,6 +251,9 @@ QAction *FormWindow::addCommand(QMenu *menu, const QString &text, int id, std::f
 void FormWindow::clearMenus()
 {
     m_menuBar->clear();
+    // A menu's own command may be what clears the menus.
+    for (QMenu *menu : qAsConst(m_menus))
+        menu->deleteLater();
     m_menus.clear();
     m_commands.clear();
     m_commandBar->clear();
@@ -589,9 +603,12 @@ bool FormWindow::exitCommand()
     return finish(ResultExit);
 }
 
-// The close request first (pending changes, onCloseCmd); then the window ends.
+// The close request first (the designer's unsaved design, or the form's pending changes and
+// onCloseCmd); then the window ends.
 bool FormWindow::finish(int result)
 {
+    if (m_mode == FormDesignMode && m_designCloseCheck && !m_designCloseCheck())
+        return false;
     if (m_mode == FormViewMode && m_session) {
         m_session->interpreter().setClosing(true);
         const bool allowed = m_session->requestClose();
@@ -607,11 +624,15 @@ bool FormWindow::finish(int result)
 
 void FormWindow::closeEvent(QCloseEvent *event)
 {
-    if (m_finishing || !m_session) {
+    if (m_finishing || (!m_session && m_mode != FormDesignMode)) {
         QDialog::closeEvent(event);
         return;
     }
     event->ignore();
+    if (m_mode == FormDesignMode) {
+        closeCommand();
+        return;
+    }
     // Without its close commands (a shortcut's form that may not close), the window's own
     // close button ends the program like Exit.
     if (m_fromShortcut && !m_session->definition().allowClose)
@@ -727,10 +748,12 @@ bool FormWindow::switchView(View view)
                  QStringLiteral("Form Design"), MsgIcon::Information);
             return false;
         }
+        if (g_designerGate && !g_designerGate(*this))
+            return false;
         const QString name = m_session->formName();
         m_session->interpreter().setClosing(true);
         tearDownFormView();
-        // The designer brings its own menus.
+        // The form view's menus need its session; the designer brings its own.
         clearMenus();
         if (g_designerOpener(*this, name)) {
             m_mode = FormDesignMode;

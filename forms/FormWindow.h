@@ -59,6 +59,10 @@ public:
     // it could not, the window then keeps its mode.
     using DesignerOpener = std::function<bool(FormWindow &window, const QString &formName)>;
     static void setDesignerOpener(DesignerOpener opener);
+    // Asked before the form view makes way for the designer (the designer password): false
+    // keeps the form view as it is, without a message.
+    using DesignerGate = std::function<bool(FormWindow &window)>;
+    static void setDesignerGate(DesignerGate gate);
 
     explicit FormWindow(CDBConnection &connection, QWidget *parent = nullptr);
     ~FormWindow() override;
@@ -89,6 +93,11 @@ public:
     QAction *addCommand(QMenu *menu, const QString &text, int id, std::function<void()> run);
     // The place below the menus that the mode fills (the designer puts its own there).
     QVBoxLayout *body() const { return m_body; }
+    // Removes every menu and command, for the mode that fills them next.
+    void clearMenus();
+    // In design mode, asked before the window closes (Close Form, Exit, the window's close
+    // button): false keeps it open.
+    void setDesignCloseCheck(std::function<bool()> check) { m_designCloseCheck = std::move(check); }
 
     // Commands of the form view.
     bool closeCommand();
@@ -153,6 +162,7 @@ private:
     QHash<int, QAction *> m_commands;
     QHash<QString, QMenu *> m_menus;
     int m_designWidth = 0;
+    std::function<bool()> m_designCloseCheck;
     QPointer<FormObject> m_focusObject;
     // The press last handled (a press a widget ignores goes on to its parents), and the
     // last tap, which a second tap soon after on the same object makes a double-tap.

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class QColor;
+class QFont;
 class WaitWindow;
 
 enum class MsgIcon { None, Stop, Exclamation, Information, Question };
@@ -95,6 +97,18 @@ public:
     {
         Q_UNUSED(text); Q_UNUSED(title); Q_UNUSED(icon); Q_UNUSED(choices);
         return -1;
+    // Qt's colour chooser: colour holds the start colour on entry and the choice on OK.
+    // False on Cancel (and in a service without one).
+    virtual bool chooseColour(const QString &title, QColor &colour)
+    {
+        Q_UNUSED(title); Q_UNUSED(colour);
+        return false;
+    }
+    // Qt's font chooser, the same way.
+    virtual bool chooseFont(const QString &title, QFont &font)
+    {
+        Q_UNUSED(title); Q_UNUSED(font);
+        return false;
     }
 
     // The service in use; never null once the program or a test has installed one.

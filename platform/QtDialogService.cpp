@@ -5,6 +5,8 @@
 #include "SelectionDialog.h"
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QFontDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -349,4 +351,22 @@ bool QtDialogService::passwordBox(const QString &title, const QString &prompt, P
     confirmation = dialog.confirmation();
     remember = dialog.remember();
     return true;
+}
+
+bool QtDialogService::chooseColour(const QString &title, QColor &colour)
+{
+    const QColor chosen = QColorDialog::getColor(colour, dialogParent(), title);
+    if (!chosen.isValid())
+        return false;
+    colour = chosen;
+    return true;
+}
+
+bool QtDialogService::chooseFont(const QString &title, QFont &font)
+{
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, font, dialogParent(), title);
+    if (ok)
+        font = chosen;
+    return ok;
 }

@@ -33,6 +33,8 @@ public:
                      QString &entry, QString &confirmation, bool &remember) override;
     int choiceBox(const QString &text, const QString &title, MsgIcon icon,
                   const QStringList &choices) override;
+    bool chooseColour(const QString &title, QColor &colour) override;
+    bool chooseFont(const QString &title, QFont &font) override;
 
     static QMessageBox *createMessageBox(const QString &text, const QString &title,
                                          MsgIcon icon, MsgButtons buttons, int defaultButton,

@@ -221,7 +221,10 @@ void ListPage::newItem()
     if (!m_host.connection)
         return;
     if (m_mode == Mode::Forms) {
-        notAvailable(QStringLiteral("Creating a form"));
+        if (m_host.designForm)
+            m_host.designForm(QString());
+        else
+            notAvailable(QStringLiteral("Creating a form"));
         return;
     }
     const QString keep = selectedName();
@@ -237,7 +240,10 @@ void ListPage::editSelected()
     if (name.isEmpty() || !m_host.connection)
         return;
     if (m_mode == Mode::Forms) {
-        notAvailable(QStringLiteral("The form designer"));
+        if (m_host.designForm)
+            m_host.designForm(name);
+        else
+            notAvailable(QStringLiteral("The form designer"));
         return;
     }
     if (!QueryCommands(*m_host.connection, this).editQuery(name))
@@ -251,10 +257,6 @@ void ListPage::startRename()
     QTreeWidgetItem *item = m_list->currentItem();
     if (!item || item->data(0, kPlaceholderRole).toBool())
         return;
-    if (m_mode == Mode::Forms) {
-        notAvailable(QStringLiteral("Renaming a form"));
-        return;
-    }
     m_list->editItem(item, 0);
 }
 
@@ -276,8 +278,12 @@ void ListPage::onItemChanged(QTreeWidgetItem *item, int column)
 
 bool ListPage::renameItem(const QString &oldName, const QString &newLabel)
 {
-    if (!m_host.connection || m_mode != Mode::Queries)
+    if (!m_host.connection)
         return false;
+    if (m_mode == Mode::Forms) {
+        const QString newName = newLabel.trimmed();
+        return !newName.isEmpty() && newName != oldName && m_host.renameForm && m_host.renameForm(oldName, newName);
+    }
     return QueryCommands(*m_host.connection, this).renameQuery(oldName, newLabel);
 }
 

@@ -35,6 +35,11 @@ public:
         std::function<void(const QString &sql)> showResults;
         // Shows a stored form in the form view (Show Form).
         std::function<void(const QString &formName)> showForm;
+        // Opens the form designer on a stored form (Edit), or on a new one for an empty
+        // name (New).
+        std::function<void(const QString &formName)> designForm;
+        // Renames a stored form after the name checks; true when it was renamed.
+        std::function<bool(const QString &oldName, const QString &newName)> renameForm;
         // The row selected last time the page was shown, and where to keep it.
         int selectedRow = -1;
         std::function<void(int row)> rememberRow;

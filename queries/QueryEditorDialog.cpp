@@ -1,6 +1,7 @@
 #include "QueryEditorDialog.h"
 
 #include "CDBConnection.h"
+#include "CodeHighlighter.h"
 #include "DialogService.h"
 #include "HelpBrowser.h"
 #include "QueryBuilderDialog.h"
@@ -75,6 +76,7 @@ QueryEditorDialog::QueryEditorDialog(CDBConnection &connection, const QString &s
     layout->addWidget(more);
 
     m_edit = new QPlainTextEdit(this);
+    new CodeHighlighter(m_edit->document(), CodeHighlighter::Language::Sql);
     m_edit->setPlainText(sql);
     layout->addWidget(m_edit, 1);
 

@@ -2,6 +2,8 @@
 #include "CDBConnection.h"
 #include "CommandLine.h"
 #include "DatabaseSession.h"
+#include "DesignModel.h"
+#include "FormDesigner.h"
 #include "FormObject.h"
 #include "FormSession.h"
 #include "FormStore.h"
@@ -150,6 +152,49 @@ TEST_F(FormStartTest, ShowFormOnTheFormsPageRunsTheForm)
     EXPECT_EQ(loop.run(), 2);
     EXPECT_EQ(shown, QString("Cy"));
     EXPECT_FALSE(fromShortcut);
+}
+
+TEST_F(FormStartTest, EditAndNewOnTheFormsPageRunTheDesigner)
+{
+    Startup startup(m_session.connection());
+    startup.run(CommandLine(m_path));
+    StartupRequest request = startup.request();
+    request.startPage = MainWindow::Forms;
+    WindowLoop loop(m_session, request);
+
+    QStringList designed;
+    int mainWindows = 0;
+    const auto onMain = [&](QWidget *modal) {
+        auto *main = qobject_cast<MainWindow *>(modal);
+        ASSERT_NE(main, nullptr);
+        auto *page = qobject_cast<ListPage *>(main->page());
+        ASSERT_NE(page, nullptr);
+        switch (++mainWindows) {
+        case 1:
+            ASSERT_TRUE(page->selectName(QStringLiteral("Entry")));
+            page->button(QStringLiteral("Edit"))->click();
+            break;
+        case 2:
+            page->button(QStringLiteral("New"))->click();
+            break;
+        default:
+            main->exitProgram();
+        }
+    };
+    const auto onDesigner = [&](QWidget *modal) {
+        auto *window = qobject_cast<FormWindow *>(modal);
+        ASSERT_NE(window, nullptr);
+        FormDesigner *designer = FormDesigner::of(*window);
+        ASSERT_NE(designer, nullptr);
+        designed << (designer->model().formName() + QLatin1Char(':')
+                     + QString::number(designer->model().count()));
+        window->closeCommand();
+    };
+    m_dialogs.answerMessage(); // the designer is loaded (Edit)
+    m_dialogs.answerMessage(); // and again (New)
+    actOnModalWindows({onMain, onDesigner, onMain, onDesigner, onMain});
+    EXPECT_EQ(loop.run(), 3);
+    EXPECT_EQ(designed, QStringList({"Entry:1", ":0"}));
 }
 
 } // namespace

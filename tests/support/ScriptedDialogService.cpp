@@ -71,6 +71,8 @@ const char *kindName(ScriptedDialogService::Kind kind)
     case ScriptedDialogService::Kind::Wait: return "wait window";
     case ScriptedDialogService::Kind::Password: return "password window";
     case ScriptedDialogService::Kind::Choice: return "choice box";
+    case ScriptedDialogService::Kind::Colour: return "colour chooser";
+    case ScriptedDialogService::Kind::Font: return "font chooser";
     }
     return "?";
 }
@@ -316,4 +318,50 @@ int ScriptedDialogService::choiceBox(const QString &text, const QString &title, 
     if (!takeAnswer(Kind::Choice, p, a))
         return -1;
     return a.choiceIndex;
+void ScriptedDialogService::answerColour(const QColor &colour)
+{
+    Answer a{Kind::Colour};
+    a.colour = colour;
+    m_answers << a;
+}
+
+void ScriptedDialogService::cancelColour()
+{
+    Answer a{Kind::Colour};
+    a.accepted = false;
+    m_answers << a;
+}
+
+void ScriptedDialogService::answerFont(const QFont &font)
+{
+    Answer a{Kind::Font};
+    a.font = font;
+    m_answers << a;
+}
+
+void ScriptedDialogService::cancelFont()
+{
+    Answer a{Kind::Font};
+    a.accepted = false;
+    m_answers << a;
+}
+
+bool ScriptedDialogService::chooseColour(const QString &title, QColor &colour)
+{
+    Prompt p{Kind::Colour, title, {}, MsgIcon::None, MsgButtons::OkCancel, {}, {colour.name()}, {}};
+    Answer a{Kind::Colour};
+    if (!takeAnswer(Kind::Colour, p, a) || !a.accepted)
+        return false;
+    colour = a.colour;
+    return true;
+}
+
+bool ScriptedDialogService::chooseFont(const QString &title, QFont &font)
+{
+    Prompt p{Kind::Font, title, {}, MsgIcon::None, MsgButtons::OkCancel, {}, {font.toString()}, {}};
+    Answer a{Kind::Font};
+    if (!takeAnswer(Kind::Font, p, a) || !a.accepted)
+        return false;
+    font = a.font;
+    return true;
 }

@@ -3,6 +3,8 @@
 #include "DialogService.h"
 #include "WaitWindow.h"
 
+#include <QColor>
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,7 +14,8 @@
 // than the next queued answer, fails the running test.
 class ScriptedDialogService : public DialogService {
 public:
-    enum class Kind { Message, Input, OpenFile, SaveFile, Selection, Wait, Password, Choice };
+    enum class Kind { Message, Input, OpenFile, SaveFile, Selection, Wait, Password, Choice, Colour,
+                      Font };
 
     struct Prompt {
         Kind kind = Kind::Message;
@@ -53,6 +56,11 @@ public:
     void cancelWaitAfter(int textChanges);
     // For a choice box: the index of the button pressed (-1: closed without a choice).
     void answerChoice(int index);
+    // For the colour and font choosers: OK with this choice, or Cancel.
+    void answerColour(const QColor &colour);
+    void cancelColour();
+    void answerFont(const QFont &font);
+    void cancelFont();
 
     const QList<Prompt> &prompts() const { return m_prompts; }
     // Message-box prompts only, in order, as "title|text".
@@ -80,6 +88,9 @@ public:
                      QString &entry, QString &confirmation, bool &remember) override;
     int choiceBox(const QString &text, const QString &title, MsgIcon icon,
                   const QStringList &choices) override;
+    // Recorded with the title; items holds the start colour's name or the start font.
+    bool chooseColour(const QString &title, QColor &colour) override;
+    bool chooseFont(const QString &title, QFont &font) override;
 
 private:
     struct Answer {
@@ -93,6 +104,8 @@ private:
         QString confirmation; // password
         bool remember = false;
         int choiceIndex = -1; // choice box
+        QColor colour;        // colour chooser
+        QFont font;           // font chooser
     };
     bool takeAnswer(Kind kind, const Prompt &prompt, Answer &answer);
     static QString describe(const Prompt &prompt);
