@@ -130,7 +130,6 @@ private:
     void loadPendingForm();
     void buildFormView();
     void buildMenus();
-    void clearMenus();
     void buildObjects();
     void applyAccess();
     void layoutSurface();

@@ -97,6 +97,7 @@ public:
     {
         Q_UNUSED(text); Q_UNUSED(title); Q_UNUSED(icon); Q_UNUSED(choices);
         return -1;
+    }
     // Qt's colour chooser: colour holds the start colour on entry and the choice on OK.
     // False on Cancel (and in a service without one).
     virtual bool chooseColour(const QString &title, QColor &colour)

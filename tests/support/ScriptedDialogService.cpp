@@ -318,6 +318,8 @@ int ScriptedDialogService::choiceBox(const QString &text, const QString &title, 
     if (!takeAnswer(Kind::Choice, p, a))
         return -1;
     return a.choiceIndex;
+}
+
 void ScriptedDialogService::answerColour(const QColor &colour)
 {
     Answer a{Kind::Colour};
