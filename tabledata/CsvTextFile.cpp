@@ -267,8 +267,9 @@ bool CsvTextFile::readLine(QString &line, QString *ending)
                     length = 2;
             }
             takeText(line, end - m_pos);
-            if (ending)
-                *ending = m_buffer.mid(end, length);
+            // Most lines end as the one before: the ending is made only on a change.
+            if (const QStringView found = QStringView(m_buffer).mid(end, length); ending && *ending != found)
+                *ending = found.toString();
             m_charsTaken += end + length - m_pos;
             m_pos = end + length;
             return true;
