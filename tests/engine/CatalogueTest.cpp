@@ -77,6 +77,18 @@ TEST(Catalogue, NeverLandsInTheFileAndReadsPlainFiles)
 
 namespace {
 
+// Runs SQL on the file through SQLite itself, as another program would, while the engine's
+// connection is closed.
+void runElsewhere(TempDatabase &temp, const char *sql)
+{
+    temp.db().close();
+    sqlite3 *raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(temp.path()).constData(), &raw), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+    ASSERT_EQ(temp.db().open(temp.path()), 0);
+}
+
 // SQLite lists a rebuilt table last; the catalogue keeps its place, also in the next session.
 TEST(Catalogue, KeepsItsOrderAfterRebuildsFromOneSessionToTheNext)
 {
@@ -85,14 +97,6 @@ TEST(Catalogue, KeepsItsOrderAfterRebuildsFromOneSessionToTheNext)
     const auto reopen = [&temp] {
         temp.db().close();
         return temp.db().open(temp.path());
-    };
-    const auto otherProgram = [&temp](const char *sql) {
-        temp.db().close();
-        sqlite3 *raw = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(temp.path()).constData(), &raw), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(raw);
-        ASSERT_EQ(temp.db().open(temp.path()), 0);
     };
     for (const char *table : {"a", "b", "c"})
         ASSERT_EQ(temp.exec(QStringLiteral("CREATE TABLE [%1] ('x' int,'y' text)").arg(table)), 0);
@@ -114,7 +118,7 @@ TEST(Catalogue, KeepsItsOrderAfterRebuildsFromOneSessionToTheNext)
 
     // Tables made by another program come after the ones the order knows; the order itself
     // is no table of the catalogue.
-    otherProgram("CREATE TABLE d (x)");
+    runElsewhere(temp, "CREATE TABLE d (x)");
     EXPECT_EQ(names(), "B2,c,a,d");
 }
 
@@ -123,12 +127,7 @@ TEST(Catalogue, ATableInTheWayOfTheOrderBlocksNoRebuild)
 {
     TempDatabase temp;
     ASSERT_EQ(temp.exec("CREATE TABLE [t] ('x' int,'y' text)"), 0);
-    temp.db().close();
-    sqlite3 *raw = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(temp.path()).constData(), &raw), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(raw, "CREATE TABLE \"dv.table_order\" (other)", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(raw);
-    ASSERT_EQ(temp.db().open(temp.path()), 0);
+    runElsewhere(temp, "CREATE TABLE \"dv.table_order\" (other)");
     ASSERT_EQ(temp.exec("CREATE TABLE [u] ('x' int)"), 0);
     EXPECT_EQ(temp.exec("ALTER TABLE [t] MOVE [y] BEFORE [x]"), 0) << temp.db().lastMessage().toStdString();
     EXPECT_EQ(temp.rows("SELECT [TableName] FROM MSysTables"), QStringList({"t", "u"}));
