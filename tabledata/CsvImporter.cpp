@@ -12,6 +12,7 @@
 #include "WaitWindow.h"
 
 #include <QDate>
+#include <QStringEncoder>
 #include <QLocale>
 #include <QTime>
 
@@ -83,14 +84,14 @@ const QString kExtraText = QStringLiteral(
     "conain any more fields. The field [ReadValue] in this table contains the remaining data.");
 
 // A date written "yyyy-MM-dd" with an optional " HH:mm" or " HH:mm:ss" (or "T" before
-// the time), as the engine stores dates: the stored text, or "" for anything else.
+// the time), as the engine stores dates: true with the stored text in stored[0..18].
 // Such dates are the common case of imports, and handing the engine its own form spares
 // the locale-aware parse, which costs a time-zone look-up per value.
-QString isoDateText(QStringView text)
+bool isoDateText(QStringView text, char *stored)
 {
     const qsizetype size = text.size();
     if (size != 10 && size != 16 && size != 19)
-        return QString();
+        return false;
     const auto number = [&text](int from, int digits, int *out) {
         int value = 0;
         for (int i = from; i < from + digits; ++i) {
@@ -105,18 +106,18 @@ QString isoDateText(QStringView text)
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     if (!number(0, 4, &year) || text.at(4) != QLatin1Char('-') || !number(5, 2, &month)
         || text.at(7) != QLatin1Char('-') || !number(8, 2, &day))
-        return QString();
+        return false;
     if (size > 10) {
         if ((text.at(10) != QLatin1Char(' ') && text.at(10) != QLatin1Char('T'))
             || !number(11, 2, &hour) || text.at(13) != QLatin1Char(':') || !number(14, 2, &minute))
-            return QString();
+            return false;
         if (size == 19 && (text.at(16) != QLatin1Char(':') || !number(17, 2, &second)))
-            return QString();
+            return false;
     }
     if (year < 100 || !QDate::isValid(year, month, day) || !QTime::isValid(hour, minute, second))
-        return QString();
-    char stored[] = "0000-00-00 00:00:00";
-    const auto put = [&stored](int at, int digits, int value) {
+        return false;
+    std::copy_n("0000-00-00 00:00:00", 19, stored);
+    const auto put = [stored](int at, int digits, int value) {
         for (int i = at + digits - 1; i >= at; --i, value /= 10)
             stored[i] = char('0' + value % 10);
     };
@@ -126,20 +127,54 @@ QString isoDateText(QStringView text)
     put(11, 2, hour);
     put(14, 2, minute);
     put(17, 2, second);
-    return QString::fromLatin1(stored, 19);
+    return true;
+}
+
+// Whole numbers and decimals of up to 19 digits without an exponent, the most common
+// numbers in files, read without the cost of a general parse: whole numbers exactly, and
+// decimals when their digits and their power of ten are exact doubles (then one correctly
+// rounded division gives what a full parse gives). False for anything else.
+bool readSimpleNumber(const char *text, qsizetype size, double *number)
+{
+    const bool negative = size > 0 && text[0] == '-';
+    quint64 digits = 0;
+    int count = 0;
+    int fraction = -1;
+    for (qsizetype i = negative ? 1 : 0; i < size; ++i) {
+        const char c = text[i];
+        if (c == '.' && fraction < 0) {
+            fraction = 0;
+            continue;
+        }
+        if (c < '0' || c > '9' || count == 19)
+            return false;
+        digits = digits * 10 + quint64(c - '0');
+        ++count;
+        if (fraction >= 0)
+            ++fraction;
+    }
+    static const double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (count == 0 || digits > quint64(1) << 53)
+        return false;
+    const double value = double(digits) / powers[fraction < 0 ? 0 : fraction];
+    *number = negative ? -value : value;
+    return true;
 }
 
 // A number written with a "." point (as CSV files hold them) as the value of a numeric
-// field, the way the field's conversion makes it: whole-number fields round half to even
-// and refuse numbers outside their range. An invalid QVariant for text that is not such
-// a number. The conversion itself asks the system locale first, which is slow per value.
-QVariant plainNumberValue(int type, QStringView text)
+// field, the way the field's conversion makes it: whole-number fields round half away
+// from zero (as the engine does for SQL and the grid) and refuse numbers outside their
+// range. Other when the text is no such number: the conversion asks the system locale
+// first, which is slow per value, so only such texts go there.
+CsvImporter::Reading plainNumberValue(int type, QStringView text, EngineRawValue *value)
 {
     // Digits, sign, point and exponent only, parsed without any locale.
     char buffer[64];
     qsizetype size = text.size();
     if (size == 0 || size >= qsizetype(sizeof buffer))
-        return QVariant();
+        return CsvImporter::Reading::Other;
     const QChar *in = text.constData();
     if (*in == QLatin1Char('+')) {
         ++in;
@@ -148,22 +183,45 @@ QVariant plainNumberValue(int type, QStringView text)
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = in[i].unicode();
         if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
-            return QVariant();
+            return CsvImporter::Reading::Other;
         buffer[i] = char(c);
     }
     double number = 0;
-    const std::from_chars_result result = std::from_chars(buffer, buffer + size, number);
-    if (result.ec != std::errc() || result.ptr != buffer + size || !std::isfinite(number))
-        return QVariant();
-    if (type == FieldTypes::Float)
-        return number;
-    // Half away from zero, as the engine rounds for SQL and the grid.
+    if (!readSimpleNumber(buffer, size, &number)) {
+        const std::from_chars_result result = std::from_chars(buffer, buffer + size, number);
+        if (result.ec != std::errc() || result.ptr != buffer + size || !std::isfinite(number))
+            return CsvImporter::Reading::Other;
+    }
+    if (type == FieldTypes::Float) {
+        value->kind = EngineRawValue::Real;
+        value->real = number;
+        return CsvImporter::Reading::Stored;
+    }
     const double whole = std::round(number);
     const double low = type == FieldTypes::SmallInteger ? -32768.0 : -2147483648.0;
     const double high = type == FieldTypes::SmallInteger ? 32767.0 : 2147483647.0;
     if (whole < low || whole > high)
-        return ValueConverter::kInvalidMarker;
-    return qlonglong(whole);
+        return CsvImporter::Reading::Mismatch;
+    value->kind = EngineRawValue::Integer;
+    value->integer = qint64(whole);
+    return CsvImporter::Reading::Stored;
+}
+
+// The text as UTF-8 in *out (kept from value to value, so rarely allocating).
+void setUtf8(QStringView text, std::string *out)
+{
+    const qsizetype size = text.size();
+    const char16_t *in = text.utf16();
+    out->resize(size_t(size));
+    qsizetype i = 0;
+    for (; i < size && in[i] < 0x80; ++i)
+        (*out)[size_t(i)] = char(in[i]);
+    if (i == size)
+        return;
+    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    out->resize(size_t(i + encoder.requiredSpace(size - i)));
+    char *end = encoder.appendToBuffer(out->data() + i, text.mid(i));
+    out->resize(size_t(end - out->data()));
 }
 
 // Write failures caused by the values of one record; any other failure is the database's.
@@ -542,39 +600,50 @@ void CsvImporter::resetCounts()
     m_batchLine = 0;
 }
 
-// The common forms (ISO dates, numbers with a "." point, 1 and 0 for Booleans, texts that
-// fit) are read from the text in place; anything else goes through the field's
-// conversion. False when the text does not fit the field.
 QVariant CsvImporter::valueFor(const Recordset &target, int field, const QString &text)
 {
-    QVariant value;
-    return convertValue(target, field, text, &value) ? value : QVariant(ValueConverter::kInvalidMarker);
+    const EngineField &info = target.cursor()->field(field);
+    std::string utf8;
+    EngineRawValue raw;
+    switch (readInPlace(info, text, &raw, &utf8)) {
+    case Reading::Stored:
+        return raw.kind == EngineRawValue::Text ? QVariant(text) : EngineCursor::variantOf(raw);
+    case Reading::Mismatch:
+        return ValueConverter::kInvalidMarker;
+    case Reading::Other:
+        break;
+    }
+    return target.connection()->converter().toValue(info.type, info.definedSize, text, false);
 }
 
-bool CsvImporter::convertValue(const Recordset &target, int field, QStringView text, QVariant *value)
+// The common forms (ISO dates, numbers with a "." point, 1 and 0 for Booleans, texts that
+// fit) are read from the text in place into *value, texts as UTF-8 in *utf8; Other leaves
+// the text to the field's conversion.
+CsvImporter::Reading CsvImporter::readInPlace(const EngineField &info, QStringView text, EngineRawValue *value,
+                                              std::string *utf8)
 {
-    const EngineField &info = target.cursor()->field(field);
     switch (info.type) {
-    case FieldTypes::DateTime:
-        if (const QString iso = isoDateText(text.trimmed()); !iso.isEmpty()) {
-            *value = iso;
-            return true;
+    case FieldTypes::DateTime: {
+        utf8->resize(19);
+        if (isoDateText(text.trimmed(), utf8->data())) {
+            value->kind = EngineRawValue::Text;
+            value->bytes = utf8->data();
+            value->size = int(utf8->size());
+            return Reading::Stored;
         }
         break;
+    }
     case FieldTypes::SmallInteger:
     case FieldTypes::Integer:
     case FieldTypes::Float:
-        if (!text.isEmpty()) {
-            // Numbers in CSV files carry a "." point, whatever the locale.
-            *value = plainNumberValue(info.type, text.trimmed());
-            if (value->isValid())
-                return !ValueConverter::isInvalid(*value);
-        }
+        if (!text.isEmpty())
+            return plainNumberValue(info.type, text.trimmed(), value);
         break;
     case FieldTypes::Boolean:
         if (text.size() == 1 && (text.front() == QLatin1Char('1') || text.front() == QLatin1Char('0'))) {
-            *value = qlonglong(text.front() == QLatin1Char('1') ? -1 : 0);
-            return true;
+            value->kind = EngineRawValue::Integer;
+            value->integer = text.front() == QLatin1Char('1') ? -1 : 0;
+            return Reading::Stored;
         }
         break;
     case FieldTypes::Characters:
@@ -582,15 +651,40 @@ bool CsvImporter::convertValue(const Recordset &target, int field, QStringView t
         // The field's conversion refuses a text too long or holding a NUL.
         if ((info.type == FieldTypes::Memo || info.definedSize <= 0 || text.size() <= info.definedSize)
             && std::find(text.begin(), text.end(), QChar(0)) == text.end()) {
-            *value = text.toString();
-            return true;
+            setUtf8(text, utf8);
+            value->kind = EngineRawValue::Text;
+            value->bytes = utf8->data();
+            value->size = int(utf8->size());
+            return Reading::Stored;
         }
         break;
     default:
         break;
     }
-    *value = target.connection()->converter().toValue(info.type, info.definedSize, text.toString(), false);
-    return !ValueConverter::isInvalid(*value);
+    return Reading::Other;
+}
+
+// Sets one field of the new record from its CSV text: false when the text does not fit
+// the field, else *code is the cursor's answer.
+bool CsvImporter::storeValue(EngineCursor *cursor, const Recordset &target, int field, QStringView text,
+                             int32_t *code)
+{
+    const EngineField &info = cursor->field(field);
+    EngineRawValue raw;
+    switch (readInPlace(info, text, &raw, &m_utf8)) {
+    case Reading::Stored:
+        *code = cursor->setRawValue(field, raw);
+        return true;
+    case Reading::Mismatch:
+        return false;
+    case Reading::Other:
+        break;
+    }
+    const QVariant value = target.connection()->converter().toValue(info.type, info.definedSize, text.toString(), false);
+    if (ValueConverter::isInvalid(value))
+        return false;
+    *code = cursor->setValue(field, value);
+    return true;
 }
 
 // Adds one record; false when anything on the line could not be stored.
@@ -610,13 +704,12 @@ bool CsvImporter::importRecord(Recordset &target, QString &line, int number)
     int stored = 0;
     for (; given < fieldCount && !m_reader.atEnd(); ++given) {
         const QStringView text = m_reader.nextView(&m_scratch);
-        QVariant value;
-        if (!convertValue(target, given, text, &value)) {
+        int32_t code = EngineError::Ok;
+        if (!storeValue(cursor, target, given, text, &code)) {
             logError(number, text.toString(), given + 1,
                      kTypeMismatch + FieldTypes::name(cursor->field(given).type));
             continue;
         }
-        const int32_t code = cursor->setValue(given, value);
         if (code != EngineError::Ok) {
             logError(number, text.toString(), given + 1, CDBConnection::errorMessage(code));
             continue;

@@ -10,8 +10,12 @@
 #include <QVariant>
 
 #include <memory>
+#include <string>
 
 class CDBConnection;
+class EngineCursor;
+struct EngineField;
+struct EngineRawValue;
 class EngineDatabase;
 class Recordset;
 class WaitWindow;
@@ -75,6 +79,10 @@ public:
     // ValueConverter::isInvalid() tells a text that does not fit the field.
     static QVariant valueFor(const Recordset &target, int field, const QString &text);
 
+    // How a CSV text is read for its field: in place into its stored form, not at all
+    // (it cannot fit), or by the field's own conversion.
+    enum class Reading { Stored, Mismatch, Other };
+
 private:
     bool openFile(const QString &path, bool tell);
     bool nextRecordLine(QString &line, int &number);
@@ -91,7 +99,9 @@ private:
     bool commitPending(EngineDatabase *engine);
     void resetCounts();
     bool importRecord(Recordset &target, QString &line, int number);
-    static bool convertValue(const Recordset &target, int field, QStringView text, QVariant *value);
+    static Reading readInPlace(const EngineField &info, QStringView text, EngineRawValue *value,
+                               std::string *utf8);
+    bool storeValue(EngineCursor *cursor, const Recordset &target, int field, QStringView text, int32_t *code);
     void logError(int line, const QString &readValue, int column, const QString &description);
     void showProgress(WaitWindow *wait, QString &shown) const;
     void finish(CDBConnection *connection);
@@ -103,6 +113,7 @@ private:
     CsvValueReader m_reader;
     QString m_pendingLine;
     QString m_scratch; // a value the reader had to build
+    std::string m_utf8;   // the UTF-8 of the value being stored
     int m_pendingNumber = 0;
     bool m_hasPending = false;
     std::unique_ptr<Recordset> m_errors;

@@ -205,18 +205,31 @@ bool CsvTextFile::fillBuffer()
 {
     if (m_atEnd || !m_decoder)
         return false;
-    m_buffer.remove(0, m_pos);
-    m_pos = 0;
-    const QByteArray chunk = m_file.read(kChunkSize);
-    if (chunk.isEmpty()) {
+    // The chunk and the text stay in the same memory from chunk to chunk: a new block of a
+    // few megabytes each time costs its pages anew.
+    m_chunk.resize(kChunkSize);
+    const qint64 read = m_file.read(m_chunk.data(), kChunkSize);
+    if (read <= 0) {
         m_atEnd = true;
         return false;
     }
-    m_bytesRead += chunk.size();
+    m_bytesRead += read;
+    const qsizetype kept = m_buffer.size() - m_pos;
+    const qsizetype needed = kept + m_decoder->requiredSpace(read);
+    if (m_buffer.capacity() < needed || !m_buffer.isDetached()) {
+        QString grown;
+        grown.reserve(qMax(needed, 2 * kChunkSize));
+        grown.append(QStringView(m_buffer).mid(m_pos));
+        m_buffer.swap(grown);
+    } else {
+        std::copy(m_buffer.constData() + m_pos, m_buffer.constData() + m_buffer.size(), m_buffer.data());
+        m_buffer.truncate(kept);
+    }
+    m_pos = 0;
     // Decoded straight into the buffer.
     const qsizetype old = m_buffer.size();
-    m_buffer.resize(old + m_decoder->requiredSpace(chunk.size()));
-    QChar *end = m_decoder->appendToBuffer(m_buffer.data() + old, chunk);
+    m_buffer.resize(needed);
+    QChar *end = m_decoder->appendToBuffer(m_buffer.data() + old, QByteArrayView(m_chunk.constData(), read));
     m_buffer.truncate(end - m_buffer.constData());
     m_charsDecoded += m_buffer.size() - old;
     return true;
@@ -267,8 +280,9 @@ bool CsvTextFile::readLine(QString &line, QString *ending)
                     length = 2;
             }
             takeText(line, end - m_pos);
-            if (ending)
-                *ending = m_buffer.mid(end, length);
+            // Most lines end as the one before: the ending is made only on a change.
+            if (const QStringView found = QStringView(m_buffer).mid(end, length); ending && *ending != found)
+                *ending = found.toString();
             m_charsTaken += end + length - m_pos;
             m_pos = end + length;
             return true;
@@ -411,6 +425,7 @@ void CsvTextFile::resetReading()
 {
     m_decoder.reset();
     m_buffer.clear();
+    m_chunk.clear();
     m_pos = 0;
     m_bytesRead = 0;
     m_charsDecoded = 0;

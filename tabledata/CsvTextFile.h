@@ -89,6 +89,7 @@ private:
 
     // Reading: decoded text not yet handed out starts at m_pos.
     std::optional<QStringDecoder> m_decoder;
+    QByteArray m_chunk;
     QString m_buffer;
     qsizetype m_pos = 0;
     qint64 m_bytesRead = 0;

@@ -62,6 +62,12 @@ public:
     // update writes it (committed when it returns), cancelUpdate drops the edit.
     virtual int32_t addNew() = 0;
     virtual int32_t setValue(int index, const QVariant &value) = 0;
+    // setValue for a value given raw (text as UTF-8, read during the call only): a reader
+    // of many values (a CSV import) need not make a QVariant for each.
+    virtual int32_t setRawValue(int index, const EngineRawValue &value)
+    {
+        return setValue(index, variantOf(value));
+    }
     virtual int32_t update() = 0;
     virtual void cancelUpdate() = 0;
     virtual bool editPending() const = 0;
@@ -128,6 +134,23 @@ public:
     // Values read ahead and kept are read again on their next use: the table was written
     // through another cursor.
     virtual void forgetCachedValues() {}
+
+    // A raw value as a QVariant: null, qlonglong, double, QString or QByteArray.
+    static QVariant variantOf(const EngineRawValue &raw)
+    {
+        switch (raw.kind) {
+        case EngineRawValue::Integer:
+            return qlonglong(raw.integer);
+        case EngineRawValue::Real:
+            return raw.real;
+        case EngineRawValue::Text:
+            return QString::fromUtf8(raw.bytes, raw.size);
+        case EngineRawValue::Blob:
+            return QByteArray(raw.bytes, raw.size);
+        default:
+            return QVariant();
+        }
+    }
 
 protected:
     // A value as a raw one; text goes to *text, which must outlive the result.

@@ -432,6 +432,15 @@ int32_t EngineDatabase::Impl::run(const SqlStatement &st)
     const int32_t code = ddl(st);
     // The schema and catalogue follow every DDL statement, failed or not.
     session->refresh();
+    const bool tablesChanged = st.kind == SqlStatement::CreateTable || st.kind == SqlStatement::DropTable
+        || st.kind == SqlStatement::RenameTable;
+    if (!code && tablesChanged && session->schema.keepsOrder()) {
+        // Best effort: a failure leaves the previous order, which the tables still follow.
+        const QStringList order = session->schema.orderStatements();
+        if (!order.isEmpty()
+            && session->run(QStringLiteral("SAVEPOINT dv_order; %1; RELEASE dv_order").arg(order.join(QLatin1String("; ")))))
+            session->run(QStringLiteral("ROLLBACK TO dv_order; RELEASE dv_order"));
+    }
     return code ? (lastMessage.isEmpty() ? result(code) : code) : code;
 }
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -74,6 +75,8 @@ void EngineSchema::clear()
     m_byName.clear();
     m_ids.clear();
     m_nextId = 1;
+    m_orderKept = false;
+    m_orderForeign = false;
     addCatalogue();
 }
 
@@ -90,15 +93,65 @@ QString EngineSchema::dialectIndexName(const QString &sqliteName)
     return dot < 0 ? sqliteName : sqliteName.mid(dot + 1);
 }
 
+const QString EngineSchema::kOrderTable = QStringLiteral("dv.table_order");
+
+// The kept order as the rank of each lower-case table name; false when none is kept.
+bool EngineSchema::readOrder(sqlite3 *db, QHash<QString, int> *ranks)
+{
+    m_orderKept = false;
+    m_orderForeign = false;
+    sqlite3_stmt *stmt = nullptr;
+    bool exists = false;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM main.sqlite_master WHERE name = 'dv.table_order' COLLATE NOCASE", -1,
+                           &stmt, nullptr)
+        == SQLITE_OK)
+        exists = sqlite3_step(stmt) == SQLITE_ROW;
+    sqlite3_finalize(stmt);
+    stmt = nullptr;
+    if (!exists)
+        return false;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM main.\"dv.table_order\" ORDER BY position", -1, &stmt, nullptr)
+        != SQLITE_OK) {
+        // Made by another program: left alone.
+        sqlite3_finalize(stmt);
+        m_orderForeign = true;
+        return false;
+    }
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        ranks->insert(columnText(stmt, 0).toLower(), int(ranks->size()));
+    sqlite3_finalize(stmt);
+    m_orderKept = true;
+    return true;
+}
+
+QStringList EngineSchema::orderStatements() const
+{
+    if (m_orderForeign)
+        return {};
+    QStringList rows;
+    for (const EngineTable *t : userTables())
+        rows.append(QStringLiteral("(%1, %2)").arg(rows.size() + 1).arg(EngineTypes::sqlLiteral(t->name)));
+    QStringList statements = {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS main.%1 (position INTEGER PRIMARY KEY, name TEXT NOT NULL)")
+            .arg(EngineTypes::quoted(kOrderTable)),
+        QStringLiteral("DELETE FROM main.%1").arg(EngineTypes::quoted(kOrderTable))};
+    if (!rows.isEmpty())
+        statements.append(QStringLiteral("INSERT INTO main.%1 (position, name) VALUES %2")
+                              .arg(EngineTypes::quoted(kOrderTable), rows.join(QLatin1String(", "))));
+    return statements;
+}
+
 bool EngineSchema::load(sqlite3 *db)
 {
+    QHash<QString, int> ranks;
+    const bool ordered = readOrder(db, &ranks);
     QVector<EngineTable> tables;
     sqlite3_stmt *list = nullptr;
     if (sqlite3_prepare_v2(db,
                            "SELECT m.name, m.type, coalesce(l.wr, 0), m.sql FROM main.sqlite_master AS m "
                            "LEFT JOIN pragma_table_list AS l ON l.schema = 'main' AND l.name = m.name "
                            "WHERE m.type IN ('table','view') AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-                           "ORDER BY m.rowid",
+                           "AND m.name <> 'dv.table_order' COLLATE NOCASE ORDER BY m.rowid",
                            -1, &list, nullptr)
         != SQLITE_OK) {
         sqlite3_finalize(list);
@@ -152,6 +205,13 @@ bool EngineSchema::load(sqlite3 *db)
         sqlite3_finalize(idx);
     }
 
+    // Tables the kept order does not know (made since, or by another program) follow it in
+    // the order they were made.
+    if (ordered) {
+        const auto rank = [&ranks](const EngineTable &t) { return ranks.value(t.name.toLower(), INT_MAX); };
+        std::stable_sort(tables.begin(), tables.end(),
+                         [&rank](const EngineTable &a, const EngineTable &b) { return rank(a) < rank(b); });
+    }
     QHash<QString, qint64> ids;
     for (EngineTable &t : tables) {
         const QString key = t.name.toLower();

@@ -60,10 +60,24 @@ public:
     // The dialect index name of an SQLite index name ("table.index" or a plain name).
     static QString dialectIndexName(const QString &sqliteName);
 
+    // Tables are listed in the order they were made, which SQLite keeps for them; a rebuild
+    // makes a table anew, at the end of SQLite's list. So once a table has been rebuilt the
+    // engine keeps the order itself, in a table of its own whose name no dialect statement
+    // can give or reach (it holds a "."), and writes it again after every change of tables.
+    static const QString kOrderTable;
+    // The order is kept in the file (load found the table).
+    bool keepsOrder() const { return m_orderKept; }
+    // The statements that write the present order of the user tables; none when a table of
+    // that name that is not the engine's is in the way.
+    QStringList orderStatements() const;
+
 private:
     void addCatalogue();
+    bool readOrder(sqlite3 *db, QHash<QString, int> *ranks);
     QVector<EngineTable> m_tables;
     QHash<QString, int> m_byName; // lower-case name -> position in m_tables
     QHash<QString, qint64> m_ids; // lower-case name -> id
     qint64 m_nextId = 1;
+    bool m_orderKept = false;
+    bool m_orderForeign = false;
 };

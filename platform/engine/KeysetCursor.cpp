@@ -1,5 +1,6 @@
 #include "KeysetCursor.h"
 
+#include "DateText.h"
 #include "EngineError.h"
 #include "EngineSession.h"
 #include "EngineTypes.h"
@@ -305,9 +306,13 @@ QVariant KeysetCursor::value(int index)
 {
     if (index < 0 || index >= m_fields.size())
         return QVariant();
-    if (m_edit != None)
-        return m_edit == Adding && !m_dirty.at(index) ? QVariant()
-                                                      : fromStored(m_editValues.at(index), m_fields.at(index).type);
+    if (m_edit != None) {
+        if (m_edit == Adding && !m_dirty.at(index))
+            return QVariant();
+        const int type = m_fields.at(index).type;
+        return m_isRaw[size_t(index)] ? fromStored(variantOf(m_editRaw[size_t(index)]), type)
+                                      : fromStored(m_editValues.at(index), type);
+    }
     if (!onRow())
         return QVariant();
     const QVariant *values = row(m_pos);
@@ -334,16 +339,67 @@ int32_t KeysetCursor::addNew()
         if (code)
             return code;
     }
-    m_edit = Adding;
-    // Values not set since are never read (value() and update() look at m_dirty first), so
-    // a record after record import does not clear them.
-    if (m_editValues.size() == m_fields.size()) {
-        m_dirty.fill(false);
-    } else {
-        m_editValues = QVector<QVariant>(m_fields.size());
-        m_dirty = QVector<bool>(m_fields.size(), false);
-    }
+    startEdit(Adding);
     return EngineError::Ok;
+}
+
+// Values not set since are never read (value() and update() look at m_dirty first), so a
+// record after record import does not clear them.
+void KeysetCursor::startEdit(Edit edit)
+{
+    m_edit = edit;
+    const int fields = m_fields.size();
+    if (m_editValues.size() != fields) {
+        m_editValues = QVector<QVariant>(fields);
+        m_editRaw.resize(size_t(fields));
+        m_rawTexts.resize(size_t(fields));
+    }
+    m_dirty.fill(false, fields);
+    m_isRaw.assign(size_t(fields), 0);
+}
+
+namespace {
+
+bool isStoredInteger(const EngineField &field, qlonglong n)
+{
+    if (field.type == EngineTypes::Bit)
+        return n == 0 || n == -1;
+    if (field.type == EngineTypes::SmallInt)
+        return n >= -32768 && n <= 32767;
+    return field.type == EngineTypes::Integer && n >= -2147483648LL && n <= 2147483647LL;
+}
+
+bool isStoredDouble(const EngineField &field, double d)
+{
+    return field.type == EngineTypes::Double && std::isfinite(d);
+}
+
+// The length of UTF-8 text in UTF-16 units, the measure of a varchar's size: one per
+// sequence, two for the four-byte ones.
+qsizetype utf16Length(const char *bytes, int size)
+{
+    qsizetype length = 0;
+    for (int i = 0; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        length += (c & 0xC0) != 0x80;
+        length += c >= 0xF0;
+    }
+    return length;
+}
+
+// A date in its stored form "yyyy-MM-dd HH:mm:ss", given as UTF-8.
+bool isStoredDate(const char *bytes, int size)
+{
+    if (size != 19)
+        return false;
+    char16_t text[19];
+    for (int i = 0; i < 19; ++i)
+        text[i] = static_cast<unsigned char>(bytes[i]);
+    QDate date;
+    QTime time;
+    return text[10] == u' ' && DateText::readIso(QStringView(text, 19), &date, &time);
+}
+
 }
 
 bool KeysetCursor::isStoredForm(const EngineField &field, const QVariant &value)
@@ -355,19 +411,48 @@ bool KeysetCursor::isStoredForm(const EngineField &field, const QVariant &value)
             || (field.type == EngineTypes::VarChar && text.size() <= field.definedSize)
             || (field.type == EngineTypes::DateTime && EngineTypes::isStoredDate(text));
     }
-    case QMetaType::LongLong: {
-        const qlonglong n = *static_cast<const qlonglong *>(value.constData());
-        if (field.type == EngineTypes::Bit)
-            return n == 0 || n == -1;
-        if (field.type == EngineTypes::SmallInt)
-            return n >= -32768 && n <= 32767;
-        return field.type == EngineTypes::Integer && n >= -2147483648LL && n <= 2147483647LL;
-    }
+    case QMetaType::LongLong:
+        return isStoredInteger(field, *static_cast<const qlonglong *>(value.constData()));
     case QMetaType::Double:
-        return field.type == EngineTypes::Double && std::isfinite(*static_cast<const double *>(value.constData()));
+        return isStoredDouble(field, *static_cast<const double *>(value.constData()));
     default:
         return false;
     }
+}
+
+bool KeysetCursor::isStoredForm(const EngineField &field, const EngineRawValue &value)
+{
+    switch (value.kind) {
+    case EngineRawValue::Text:
+        return field.type == EngineTypes::Text
+            || (field.type == EngineTypes::VarChar && utf16Length(value.bytes, value.size) <= field.definedSize)
+            || (field.type == EngineTypes::DateTime && isStoredDate(value.bytes, value.size));
+    case EngineRawValue::Integer:
+        return isStoredInteger(field, value.integer);
+    case EngineRawValue::Real:
+        return isStoredDouble(field, value.real);
+    default:
+        return false;
+    }
+}
+
+// Values in their stored form are kept as given, texts copied into the field's own buffer;
+// anything else takes the QVariant path and its conversion.
+int32_t KeysetCursor::setRawValue(int index, const EngineRawValue &value)
+{
+    if (m_edit == None || index < 0 || index >= m_fields.size() || !isStoredForm(m_fields.at(index), value))
+        return EngineCursor::setRawValue(index, value);
+    EngineRawValue &kept = m_editRaw[size_t(index)];
+    kept = value;
+    if (value.kind == EngineRawValue::Text) {
+        std::string &text = m_rawTexts[size_t(index)];
+        text.resize(size_t(value.size));
+        std::copy_n(value.bytes, value.size, text.data());
+        kept.bytes = text.data();
+    }
+    m_isRaw[size_t(index)] = 1;
+    m_dirty[index] = true;
+    return EngineError::Ok;
 }
 
 int32_t KeysetCursor::setValue(int index, const QVariant &value)
@@ -380,17 +465,16 @@ int32_t KeysetCursor::setValue(int index, const QVariant &value)
         const QVariant *values = row(m_pos);
         if (!values)
             return EngineError::Fail;
-        m_editValues = QVector<QVariant>(m_fields.size());
+        startEdit(Editing);
         for (int f = 0; f < m_fields.size(); ++f) {
             const QVariant &v = values[f];
             m_editValues[f] = v.typeId() == QMetaType::QDateTime ? QVariant(EngineTypes::isoText(v.toDateTime())) : v;
         }
-        m_dirty = QVector<bool>(m_fields.size(), false);
-        m_edit = Editing;
     }
     const EngineField &f = m_fields.at(index);
     // Values already in their stored form (texts for text fields, whole numbers in range,
     // -1 and 0 for bits, finite doubles) are kept as given: the common case of imports.
+    m_isRaw[size_t(index)] = 0;
     if (isStoredForm(f, value)) {
         m_editValues[index] = value;
     } else if (f.type == EngineTypes::VarChar && value.typeId() == QMetaType::QString) {
@@ -451,8 +535,19 @@ QString KeysetCursor::writeSql(const std::vector<int> &dirty) const
 
 // Text goes to SQLite as UTF-8 from buffers kept across writes: no conversion inside
 // SQLite and no allocation per value. The buffers stay untouched until the next bind.
-void KeysetCursor::bindStored(sqlite3_stmt *stmt, int index, const QVariant &stored, size_t slot)
+void KeysetCursor::bindStored(sqlite3_stmt *stmt, int index, int field, size_t slot)
 {
+    if (m_isRaw[size_t(field)]) {
+        const EngineRawValue &raw = m_editRaw[size_t(field)];
+        if (raw.kind == EngineRawValue::Text)
+            sqlite3_bind_text64(stmt, index, raw.bytes, sqlite3_uint64(raw.size), SQLITE_STATIC, SQLITE_UTF8);
+        else if (raw.kind == EngineRawValue::Integer)
+            sqlite3_bind_int64(stmt, index, raw.integer);
+        else
+            sqlite3_bind_double(stmt, index, raw.real);
+        return;
+    }
+    const QVariant &stored = m_editValues.at(field);
     if (stored.typeId() != QMetaType::QString) {
         EngineSession::bindValue(stmt, index, stored);
         return;
@@ -508,7 +603,7 @@ int32_t KeysetCursor::update()
     if (m_textBuffers.size() < dirty.size())
         m_textBuffers.resize(dirty.size());
     for (size_t i = 0; i < dirty.size(); ++i)
-        bindStored(stmt, int(i) + 1, m_editValues.at(dirty.at(i)), i);
+        bindStored(stmt, int(i) + 1, dirty.at(i), i);
     if (m_edit == Editing)
         sqlite3_bind_int64(stmt, int(dirty.size()) + 1, m_keys[size_t(m_pos)]);
     // Every value was converted by toStorage, which lets in only what the checks let in.

@@ -44,6 +44,7 @@ public:
 
     int32_t addNew() override;
     int32_t setValue(int index, const QVariant &value) override;
+    int32_t setRawValue(int index, const EngineRawValue &value) override;
     int32_t update() override;
     void cancelUpdate() override;
     bool editPending() const override { return m_edit != None; }
@@ -69,7 +70,9 @@ private:
     sqlite3_stmt *statement(const QString &sql, int32_t *code);
     QString writeSql(const std::vector<int> &dirty) const;
     static bool isStoredForm(const EngineField &field, const QVariant &value);
-    void bindStored(sqlite3_stmt *stmt, int index, const QVariant &stored, size_t slot);
+    static bool isStoredForm(const EngineField &field, const EngineRawValue &value);
+    void startEdit(Edit edit);
+    void bindStored(sqlite3_stmt *stmt, int index, int field, size_t slot);
 
     std::shared_ptr<EngineSession> m_session;
     QString m_table;
@@ -90,6 +93,11 @@ private:
     Edit m_edit = None;
     QVector<QVariant> m_editValues; // stored form
     QVector<bool> m_dirty;
+    // Values set raw (m_isRaw) are kept here instead of m_editValues, their texts in
+    // m_rawTexts: an import's values reach SQLite without a QVariant or QString each.
+    std::vector<EngineRawValue> m_editRaw;
+    std::vector<std::string> m_rawTexts;
+    std::vector<char> m_isRaw;
     QHash<QString, sqlite3_stmt *> m_statements;
     QHash<quint64, sqlite3_stmt *> m_writes; // by edit kind and dirty fields
     std::vector<int> m_dirtyList;

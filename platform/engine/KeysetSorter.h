@@ -9,7 +9,7 @@ struct sqlite3;
 
 // Reads (rowid, text) pairs of a scan and sorts the rowids by the text the way the
 // "dvnocase" collation orders it (NULLs first ascending, last descending; ties by rowid).
-// An 8-byte folded prefix decides most comparisons without touching the texts.
+// A 16-byte folded prefix decides most comparisons without touching the texts.
 class KeysetSorter {
 public:
     // 0, or the SQLite result code of a failed scan.

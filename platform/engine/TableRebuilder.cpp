@@ -164,6 +164,8 @@ int32_t TableRebuilder::rebuild(const QVector<Column> &columns)
         statements.append(QStringLiteral("UPDATE main.sqlite_sequence SET seq = %1 WHERE name = %2 AND seq < %1")
                               .arg(sequence.toLongLong())
                               .arg(EngineTypes::sqlLiteral(m_table.name)));
+    // The table is made anew at the end of SQLite's list of tables: its place is kept.
+    statements += m_session.schema.orderStatements();
     // A table holding only values the engine's own checks let in needs no second look.
     return inSavepoint(statements, definition.onlyEngineChecks());
 }

@@ -131,6 +131,22 @@ TEST_F(DbasePageTest, OpenShowsTablesWithoutSystemTablesAndRemembersPath)
     EXPECT_EQ(m_window->windowTitle(), "Dorvane");
 }
 
+// The designer's changes of type and order make a table anew; the list keeps its place.
+TEST_F(DbasePageTest, TableListKeepsTheCatalogueOrderAfterARebuild)
+{
+    const QString path =
+        makeDatabase(QStringLiteral("order.cdb"), {QStringLiteral("CREATE TABLE [Contacts] ('ID' int,'Name' text)"),
+                                                   QStringLiteral("CREATE TABLE [Orders] ('ID' int)"),
+                                                   QStringLiteral("CREATE TABLE [People] ('ID' int)"),
+                                                   QStringLiteral("ALTER TABLE [Contacts] MOVE [Name] BEFORE [ID]")});
+    DbasePage &p = openPage();
+    openThroughMenu(path);
+    EXPECT_EQ(p.tableNames(), QStringList({"Contacts", "Orders", "People"}));
+    trigger(DbasePage::CmdCloseDatabase);
+    openThroughMenu(path);
+    EXPECT_EQ(p.tableNames(), QStringList({"Contacts", "Orders", "People"}));
+}
+
 TEST_F(DbasePageTest, FileThatIsNotADatabaseCannotBeLoaded)
 {
     const QString path = pathOf(QStringLiteral("notes.cdb"));

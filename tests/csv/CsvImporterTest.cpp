@@ -10,6 +10,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
+#include <charconv>
 #include <limits>
 
 namespace {
@@ -451,6 +452,33 @@ TEST_F(CsvImporterTest, RoundTripKeepsEveryDoubleExactly)
     for (bool more = dst.moveFirst(); more && !dst.isEof(); more = dst.moveNext())
         back << dst.cursor()->value(0).toDouble();
     EXPECT_EQ(back, values);
+}
+
+// Numbers are read without a general parse where that is exact: whatever path a text takes,
+// the stored double is the one a full parse gives.
+TEST_F(CsvImporterTest, NumbersStoreWhatAFullParseGives)
+{
+    run({QStringLiteral("CREATE TABLE [f] ('x' float)")});
+    const QList<QByteArray> texts = {"0.1", "-0", "2.675", "0.30000000000000004", "9007199254740992",
+                                     "9007199254740993", "123456789.123456789", "1234567890123456789",
+                                     "12345678901234567890", "0.0000000000000000001", "-.5", "5.", "+00012.50",
+                                     "1e-22", "4.9406564584124654e-324", "17976931348623157e292"};
+    writeBytes(path(QStringLiteral("nums.csv")), texts.join('\n') + '\n');
+    CsvImporter::Options options = asking();
+    options.interactive = false;
+    options.showSummary = false;
+    ASSERT_TRUE(importFile(path(QStringLiteral("nums.csv")), options, QStringLiteral("SELECT * FROM [f]")));
+    Recordset stored(&m_connection);
+    ASSERT_TRUE(stored.openQuietly(QStringLiteral("SELECT * FROM [f]")));
+    ASSERT_EQ(stored.cursor()->recordCount(), texts.size());
+    for (int i = 0; i < texts.size(); ++i) {
+        const QByteArray text = texts.at(i).startsWith('+') ? texts.at(i).mid(1) : texts.at(i);
+        double parsed = 0;
+        std::from_chars(text.constData(), text.constData() + text.size(), parsed);
+        ASSERT_TRUE(stored.cursor()->moveTo(i));
+        const double value = stored.cursor()->value(0).toDouble();
+        EXPECT_EQ(value, parsed) << text.constData();
+    }
 }
 
 // A UTF-8 file with a damaged byte stays UTF-8: the user is told how many bytes could not

@@ -243,7 +243,7 @@ TEST_F(TableDesignerTest, ConversionRules)
          FieldTypes::Integer, 0, {"12", "7", "3", "1000", "", "", ""}},
         {"int", {"40000", "-32768", "12"}, FieldTypes::SmallInteger, 0, {"", "-32768", "12"}},
         {"float", {"2.5", "-2.5", "3e10"}, FieldTypes::Integer, 0, {"3", "-3", ""}},
-        {"text", {"\"2.5\"", "\"x\"", "\"1e999\"", "\"-1e999\""}, FieldTypes::Float, 0, {"2.5", "", "", ""}},
+        {"text", {"\"2.5\"", "\"x\"", "\"1e999\"", "\"-1e999\""}, FieldTypes::Float, 0, {"#2.5", "", "", ""}},
         {"float", {"2.5", "3.0", "0.1"}, FieldTypes::Memo, 0, {"2.5", "3", "0.1"}},
         {"int", {"12345", "7"}, FieldTypes::Characters, 3, {"123", "7"}},
         {"varchar(20)", {"\"Hello World\"", "\"abc\""}, FieldTypes::Characters, 5, {"Hello", "abc"}},
@@ -271,11 +271,14 @@ TEST_F(TableDesignerTest, ConversionRules)
         EXPECT_EQ(designer.field(1).type, c.to) << label;
         QStringList expectedRows;
         for (int i = 0; i < c.expected.size(); ++i) {
-            // "@" marks a date field's value, shown in the locale's form.
+            // "@" marks a date field's value and "#" a decimal number's, shown in the locale's form.
             const QString &text = c.expected.at(i);
-            const QString shown = text.startsWith('@') ? ValueConverter::dateText(QDateTime::fromString(
-                                                             text.mid(1), QStringLiteral("yyyy-MM-dd HH:mm:ss")))
-                                                       : text;
+            QString shown = text;
+            if (text.startsWith('@'))
+                shown = ValueConverter::dateText(
+                    QDateTime::fromString(text.mid(1), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            else if (text.startsWith('#'))
+                shown = ValueConverter::numberText(text.mid(1).toDouble());
             expectedRows << QStringLiteral("%1|%2|%1").arg(i).arg(shown);
         }
         EXPECT_EQ(rows(QStringLiteral("SELECT * FROM [%1] ORDER BY [L]").arg(table)), expectedRows) << label;

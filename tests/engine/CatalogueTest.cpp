@@ -77,6 +77,62 @@ TEST(Catalogue, NeverLandsInTheFileAndReadsPlainFiles)
 
 namespace {
 
+// Runs SQL on the file through SQLite itself, as another program would, while the engine's
+// connection is closed.
+void runElsewhere(TempDatabase &temp, const char *sql)
+{
+    temp.db().close();
+    sqlite3 *raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(temp.path()).constData(), &raw), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+    ASSERT_EQ(temp.db().open(temp.path()), 0);
+}
+
+// SQLite lists a rebuilt table last; the catalogue keeps its place, also in the next session.
+TEST(Catalogue, KeepsItsOrderAfterRebuildsFromOneSessionToTheNext)
+{
+    TempDatabase temp;
+    const auto names = [&temp] { return temp.rows("SELECT [TableName] FROM MSysTables").join(QLatin1Char(',')); };
+    const auto reopen = [&temp] {
+        temp.db().close();
+        return temp.db().open(temp.path());
+    };
+    for (const char *table : {"a", "b", "c"})
+        ASSERT_EQ(temp.exec(QStringLiteral("CREATE TABLE [%1] ('x' int,'y' text)").arg(table)), 0);
+    ASSERT_EQ(temp.exec("INSERT INTO [a] VALUES (1, \"one\")"), 0);
+    ASSERT_EQ(temp.exec("ALTER TABLE [a] MOVE [y] BEFORE [x]"), 0);
+    EXPECT_EQ(names(), "a,b,c");
+    ASSERT_EQ(reopen(), 0);
+    EXPECT_EQ(names(), "a,b,c");
+    EXPECT_EQ(temp.rows("SELECT * FROM [a]"), QStringList({"one|1"}));
+
+    // Renames, drops and new tables after a rebuild.
+    ASSERT_EQ(temp.exec("ALTER TABLE [b] TO [B2]"), 0);
+    ASSERT_EQ(temp.exec("DROP TABLE [a]"), 0);
+    ASSERT_EQ(temp.exec("CREATE TABLE [a] ('x' int)"), 0);
+    ASSERT_EQ(temp.exec("ALTER TABLE [c] ADD [z] int BEFORE [x]"), 0);
+    EXPECT_EQ(names(), "B2,c,a");
+    ASSERT_EQ(reopen(), 0);
+    EXPECT_EQ(names(), "B2,c,a");
+
+    // Tables made by another program come after the ones the order knows; the order itself
+    // is no table of the catalogue.
+    runElsewhere(temp, "CREATE TABLE d (x)");
+    EXPECT_EQ(names(), "B2,c,a,d");
+}
+
+// A table of the order's name made by another program is left alone and blocks nothing.
+TEST(Catalogue, ATableInTheWayOfTheOrderBlocksNoRebuild)
+{
+    TempDatabase temp;
+    ASSERT_EQ(temp.exec("CREATE TABLE [t] ('x' int,'y' text)"), 0);
+    runElsewhere(temp, "CREATE TABLE \"dv.table_order\" (other)");
+    ASSERT_EQ(temp.exec("CREATE TABLE [u] ('x' int)"), 0);
+    EXPECT_EQ(temp.exec("ALTER TABLE [t] MOVE [y] BEFORE [x]"), 0) << temp.db().lastMessage().toStdString();
+    EXPECT_EQ(temp.rows("SELECT [TableName] FROM MSysTables"), QStringList({"t", "u"}));
+}
+
 TEST(Catalogue, SeesTablesMadeThroughAnotherConnection)
 {
     TempDatabase temp;
