@@ -40,6 +40,7 @@ QString FormTool::helpText()
         "  export-queries DB FILE.dqr [NAME...]\n"
         "  import-queries DB FILE.dqr [NAME...]\n"
         "  run DB FORM [--answer TEXT]... [--do ACTION]...   the form view (run --help)\n"
+        "  generate DB SOURCE FORM [OPTIONS]  a form made as the form wizard does (generate --help)\n"
         "\n"
         "Messages go to standard error. Exit status: 0 done, 1 failed (nothing written),\n"
         "2 wrong arguments, 3 imported but some values could not be stored.\n");
