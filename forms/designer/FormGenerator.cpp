@@ -131,6 +131,9 @@ FormDefinition FormGenerator::generate(const FormWizardResult &result, const QVe
             FormObjectDef &box = add(FormObjectDef::TextBox, QRect(column, boxTop, width, height));
             box.boundField = found->name;
             box.font = small;
+            // Black on white, as a text box added in the designer.
+            box.backColour = 0xFFFFFF;
+            box.foreColour = 0x000000;
             bottom = box.rect.y() + box.rect.height();
         }
         top = snap(bottom + gap);

@@ -76,6 +76,7 @@ TEST(FormGeneratorTest, LabelsLeftOfFieldsUnderTheTitle)
             EXPECT_EQ(def.foreColour, 0x0000FF) << def.name.toStdString();
         } else {
             EXPECT_EQ(def.font.pointSize, 8);
+            EXPECT_EQ(def.backColour, 0xFFFFFF);
         }
     }
     EXPECT_EQ(form.objects.at(5).boundField, "Active");
