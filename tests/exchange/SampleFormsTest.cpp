@@ -88,6 +88,19 @@ public:
         }
     }
 
+    // The drop-down of products: it shows their names and stores the code.
+    FormObjectDef &productCombo(const QRect &rect)
+    {
+        FormObjectDef &product = add(FormObjectDef::ComboBox, QStringLiteral("Product"), rect);
+        product.boundField = QStringLiteral("ProductCode");
+        product.source =
+            FormObjectDef::Source::sql(QStringLiteral("SELECT [Code], [Name] FROM [Products] ORDER BY [Name]"));
+        product.valueColumn = 0;
+        product.visibleColumn = 1;
+        product.restrictInput = FormObjectDef::ListSelectOnly;
+        return product;
+    }
+
     FormDefinition form()
     {
         m_form.renumberObjects();
@@ -145,13 +158,7 @@ FormDefinition ordersEntry()
     date.zoomType = FormObjectDef::ZoomDateTimePicker;
     FormObjectDef &productLabel = b.add(FormObjectDef::Label, QStringLiteral("ProductLabel"), QRect(8, 104, 80, 17));
     productLabel.caption = QStringLiteral("Product");
-    // The list shows the product names and stores the code.
-    FormObjectDef &product = b.add(FormObjectDef::ComboBox, QStringLiteral("Product"), QRect(92, 102, 230, 140));
-    product.boundField = QStringLiteral("ProductCode");
-    product.source = FormObjectDef::Source::sql(QStringLiteral("SELECT [Code], [Name] FROM [Products] ORDER BY [Name]"));
-    product.valueColumn = 0;
-    product.visibleColumn = 1;
-    product.restrictInput = FormObjectDef::ListSelectOnly;
+    FormObjectDef &product = b.productCombo(QRect(92, 102, 230, 140));
     product.autoExpand = true;
     product.events.onChange =
         QStringLiteral("setObj(\"UnitPrice\", _GetRelFld(\"Price\", _cmbGetVal(\"Product\"), \"Code\", "
@@ -194,12 +201,7 @@ FormDefinition ordersOfContact()
     paid.defaultValue = QStringLiteral("0");
     FormObjectDef &productLabel = b.add(FormObjectDef::Label, QStringLiteral("ProductLabel"), QRect(4, 30, 36, 17));
     productLabel.caption = QStringLiteral("Item");
-    FormObjectDef &product = b.add(FormObjectDef::ComboBox, QStringLiteral("Product"), QRect(44, 28, 234, 60));
-    product.boundField = QStringLiteral("ProductCode");
-    product.source = FormObjectDef::Source::sql(QStringLiteral("SELECT [Code], [Name] FROM [Products] ORDER BY [Name]"));
-    product.valueColumn = 0;
-    product.visibleColumn = 1;
-    product.restrictInput = FormObjectDef::ListSelectOnly;
+    b.productCombo(QRect(44, 28, 234, 60));
     FormObjectDef &contact = b.add(FormObjectDef::TextBox, QStringLiteral("ContactID"), QRect(4, 52, 36, 19));
     contact.boundField = QStringLiteral("ContactID");
     contact.visible = 0;
