@@ -15,10 +15,21 @@ CommandLine CommandLine::fromArguments(const QStringList &arguments)
 QString CommandLine::withAbsolutePath() const
 {
     QString text = m_databasePath.isEmpty() ? QString() : QFileInfo(m_databasePath).absoluteFilePath();
-    static const char letters[] = {0, 't', 's', 'q', 'f'};
     if (m_mode != NoMode)
-        text += QStringLiteral(" /%1 ").arg(QLatin1Char(letters[m_mode])) + m_name;
+        text += QLatin1Char(' ') + switchText(m_mode) + QLatin1Char(' ') + m_name;
     return text;
+}
+
+QString CommandLine::switchText(Mode mode)
+{
+    switch (mode) {
+    case TableView: return QStringLiteral("/t");
+    case SingleRecord: return QStringLiteral("/s");
+    case Query: return QStringLiteral("/q");
+    case Form: return QStringLiteral("/f");
+    case NoMode: break;
+    }
+    return QString();
 }
 
 void CommandLine::dropTarget()

@@ -22,6 +22,9 @@ public:
     QString name() const { return m_name; }
     bool hasDatabase() const { return !m_databasePath.isEmpty(); }
 
+    // The switch of a mode as it is written: "/t", "/s", "/q" or "/f" ("" for NoMode).
+    static QString switchText(Mode mode);
+
     // The command line written out again, with the database path made absolute against
     // the current folder (for handing to an instance that runs in another folder).
     QString withAbsolutePath() const;

@@ -7,6 +7,7 @@
 #include "MainWindow.h"
 #include "Recordset.h"
 #include "SettingsKey.h"
+#include "ShortcutCommand.h"
 #include "SystemTables.h"
 #include "TableListWidget.h"
 
@@ -24,7 +25,6 @@
 
 namespace {
 
-DbasePage::ShortcutCreator g_shortcutCreator;
 DbasePage::CsvImporter g_csvImporter;
 DbasePage::DesignerFactory g_designerFactory;
 
@@ -55,11 +55,6 @@ QAction *addCommand(QMenu *menu, const QString &text, int id)
 }
 
 } // namespace
-
-void DbasePage::setShortcutCreator(ShortcutCreator creator)
-{
-    g_shortcutCreator = std::move(creator);
-}
 
 void DbasePage::setDesignerFactory(DesignerFactory factory)
 {
@@ -642,10 +637,5 @@ void DbasePage::createShortcut()
         message(QStringLiteral("Please select a table from the list above first."), QStringLiteral("Select a Table"));
         return;
     }
-    if (g_shortcutCreator) {
-        g_shortcutCreator(m_window, m_selectedTable);
-        return;
-    }
-    message(QStringLiteral("Creating shortcuts is not available yet."), QStringLiteral("Create Shortcut"),
-            MsgIcon::Information);
+    ShortcutCommand(ShortcutCommand::Kind::Table, m_window->databasePath(), m_selectedTable).run();
 }

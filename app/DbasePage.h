@@ -37,13 +37,11 @@ public:
     enum LoadChoice { LoadTableView = 0, LoadSingleRecord = 1, LoadDesign = 2 };
     enum SubTab { TablesTab = 0, FieldsTab = 1 };
 
-    // Other folders plug in the table-shortcut dialog and the CSV import here.
-    using ShortcutCreator = std::function<void(MainWindow *window, const QString &table)>;
+    // Other folders plug in the CSV import and the table designer here.
     // Imports a CSV file into a new table; returns the new table's name ("" for none).
     using CsvImporter = std::function<QString(MainWindow *window)>;
     // Makes the table designer shown on the Fields tab for one table.
     using DesignerFactory = std::function<QWidget *(MainWindow *window, const QString &table, QWidget *parent)>;
-    static void setShortcutCreator(ShortcutCreator creator);
     static void setDesignerFactory(DesignerFactory factory);
     static void setCsvImporter(CsvImporter importer);
 

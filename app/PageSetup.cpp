@@ -11,6 +11,7 @@
 #include "QueryVariables.h"
 #include "Recordset.h"
 #include "ResultsPage.h"
+#include "ShortcutCommand.h"
 #include "Startup.h"
 #include "TableDesignerWidget.h"
 #include "VariableDialog.h"
@@ -68,6 +69,11 @@ QWidget *createListPage(ListPage::Mode mode, MainWindow *window, QWidget *parent
     };
     host.renameForm = [window](const QString &oldName, const QString &newName) {
         return FormDesigner::renameForm(window->session().connection(), oldName, newName);
+    };
+    host.createShortcut = [window, queries](const QString &name) {
+        ShortcutCommand(queries ? ShortcutCommand::Kind::Query : ShortcutCommand::Kind::Form, window->databasePath(),
+                        name)
+            .run();
     };
     host.selectedRow = queries ? window->queriesRow() : window->formsRow();
     host.rememberRow = [window, queries](int row) {

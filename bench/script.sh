@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Event code against python3.
 # 1. The counting loop with an if/else per round, a million rounds, best of five CPU times
-#    each (target: at most 3).
+#    each (target: at most 3). The same loop with the program's Ctrl+Break poll installed
+#    is set against it (target: the poll costs under 10%).
 # 2. A loop over 100,000 records: move to the next record, read a field, add it up. Event
 #    code walks a code recordset (_rsOpen, rsMoveNext, _rsGetFld) against python3's sqlite3
 #    module walking a cursor over the same file (target: at most 3). The same walk over the
@@ -11,7 +12,7 @@ set -euo pipefail
 BUILD=${BUILD:-build/bench}
 rounds=${ROUNDS:-1000000}
 records=${RECORDS:-100000}
-ours=$("$BUILD/bin/script_bench" "$rounds" 5)
+read -r ours polled < <("$BUILD/bin/script_bench" "$rounds" 5)
 python=$(python3 - "$rounds" <<'PY'
 import sys, time
 rounds = int(sys.argv[1])
@@ -32,6 +33,7 @@ PY
 )
 ratio=$(python3 -c "print('%.2f' % ($ours / $python))")
 echo "event code ${ours}s, python3 ${python}s, ratio ${ratio} (target <= 3)"
+python3 -c "print('  with the Ctrl+Break poll: ${polled}s, %+.1f%% (target < 10%%)' % (($polled / $ours - 1) * 100))"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -121,7 +121,7 @@ void CodeRecordsetFunctions::addTo(FormFunctionTable &table)
             return;
         const int field = fieldOf(*records, args.at(1), error);
         if (field >= 0 && !records->isEof() && !records->isBof())
-            result = records->fieldText(field);
+            result = FormFunctionChecks::codeText(*records, field);
     });
     table.add(QStringLiteral("rssetfld"), [this](Interpreter &, const ScriptArgs &args, QString &,
                                                  QString &error) {

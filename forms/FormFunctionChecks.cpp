@@ -3,9 +3,11 @@
 #include "CDBConnection.h"
 #include "EngineCursor.h"
 #include "EngineError.h"
+#include "FieldTypes.h"
 #include "FormObject.h"
 #include "FormSession.h"
 #include "Interpreter.h"
+#include "NumberText.h"
 #include "Recordset.h"
 #include "ScriptNumber.h"
 #include "ValueConverter.h"
@@ -67,6 +69,16 @@ QString FormFunctionChecks::selectOf(const QString &sqlOrTable)
     if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')))
         name = name.mid(1, name.size() - 2);
     return QStringLiteral("SELECT * FROM [%1]").arg(name);
+}
+
+QString FormFunctionChecks::codeText(Recordset &records, int field)
+{
+    if (records.fieldType(field) == FieldTypes::Float) {
+        const QVariant value = records.fieldValue(field);
+        if (value.metaType().id() == QMetaType::Double)
+            return numberToText(value.toDouble());
+    }
+    return records.fieldText(field);
 }
 
 bool FormFunctionChecks::setField(Recordset &records, int field, const QString &text, QString &problem)

@@ -28,6 +28,11 @@ public:
     // A whole statement or table name: "SELECT * FROM [name]" for a name alone.
     static QString selectOf(const QString &sqlOrTable);
 
+    // The field's value in the current record as event code takes it: as shown, except
+    // that a decimal number has a "." point whatever the locale shows, so that code can
+    // compute with it.
+    static QString codeText(Recordset &records, int field);
+
     // Puts the text into the field of the recordset's current or new record, converted to
     // the field's type; false, the record untouched, with the reason in problem (the
     // conversion's own words, or the engine's error text).

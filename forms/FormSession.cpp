@@ -6,6 +6,7 @@
 #include "EngineCursor.h"
 #include "EngineError.h"
 #include "FieldTypes.h"
+#include "FormFunctionChecks.h"
 #include "FormFunctionFamily.h"
 #include "FormObject.h"
 #include "FormStore.h"
@@ -567,7 +568,7 @@ bool FormSession::fieldValue(const QString &field, QString &value)
         return true;
     if (m_records->position() != m_index)
         m_records->moveTo(m_index);
-    value = m_records->fieldText(index);
+    value = FormFunctionChecks::codeText(*m_records, index);
     return true;
 }
 

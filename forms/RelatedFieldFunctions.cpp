@@ -71,7 +71,7 @@ void RelatedFieldFunctions::related(Mode mode, const QString &value, const QStri
     }
     if (mode == Mode::Get) {
         if (work.moveFirst())
-            result = work.fieldText(index);
+            result = FormFunctionChecks::codeText(work, index);
         return;
     }
     if (mode == Mode::Set && !fits(work, index, value)) {

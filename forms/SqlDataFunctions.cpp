@@ -161,7 +161,7 @@ void SqlDataFunctions::sqlField(const ScriptArgs &args, QString &result, QString
         return;
     }
     if (number >= 1 && number <= work.recordCount() && work.moveTo(number - 1))
-        result = work.fieldText(index);
+        result = FormFunctionChecks::codeText(work, index);
 }
 
 void SqlDataFunctions::isUnique(const ScriptArgs &args, QString &result, QString &error)

@@ -101,11 +101,8 @@ QString Shell::desktopExecLine(const QString &program, const QStringList &argume
     return desktopEscape(words.join(QLatin1Char(' ')));
 }
 
-bool Shell::writeDesktopShortcut(const QString &filePath, const QString &name,
-                                 const QString &program, const QStringList &arguments)
+QString Shell::desktopEntry(const QString &name, const QString &program, const QStringList &arguments)
 {
-    if (filePath.isEmpty() || program.isEmpty())
-        return false;
     QString entry;
     entry += QLatin1String("[Desktop Entry]\n");
     entry += QLatin1String("Type=Application\n");
@@ -113,6 +110,15 @@ bool Shell::writeDesktopShortcut(const QString &filePath, const QString &name,
     entry += QLatin1String("Name=") + desktopEscape(name) + QLatin1Char('\n');
     entry += QLatin1String("Exec=") + desktopExecLine(program, arguments) + QLatin1Char('\n');
     entry += QLatin1String("Terminal=false\n");
+    return entry;
+}
+
+bool Shell::writeDesktopShortcut(const QString &filePath, const QString &name,
+                                 const QString &program, const QStringList &arguments)
+{
+    if (filePath.isEmpty() || program.isEmpty())
+        return false;
+    const QString entry = desktopEntry(name, program, arguments);
 
     QSaveFile file(filePath);
     if (!file.open(QIODevice::WriteOnly))

@@ -14,8 +14,9 @@ public:
     // The user's applications folder, where desktop shortcuts belong; created if missing.
     static QString applicationsFolder();
 
-    // Writes a desktop entry at filePath that starts program with arguments. The file is
-    // replaced whole or not at all.
+    // The text of a desktop entry named name that starts program with arguments.
+    static QString desktopEntry(const QString &name, const QString &program, const QStringList &arguments);
+    // Writes that desktop entry at filePath. The file is replaced whole or not at all.
     static bool writeDesktopShortcut(const QString &filePath, const QString &name,
                                      const QString &program, const QStringList &arguments);
     // The Exec value for program and arguments, quoted and escaped for a desktop entry.

@@ -338,9 +338,10 @@ void ListPage::deleteSelected()
 
 void ListPage::createShortcut()
 {
-    if (selectedName().isEmpty())
+    const QString name = selectedName();
+    if (name.isEmpty() || !m_host.createShortcut)
         return;
-    notAvailable(QStringLiteral("Creating a shortcut"));
+    m_host.createShortcut(name);
 }
 
 ExchangeFile::Kind ListPage::exchangeKind() const

@@ -38,6 +38,8 @@ public:
         // Opens the form designer on a stored form (Edit), or on a new one for an empty
         // name (New).
         std::function<void(const QString &formName)> designForm;
+        // Makes a desktop shortcut to a stored query or form (the whole dialogue).
+        std::function<void(const QString &name)> createShortcut;
         // Renames a stored form after the name checks; true when it was renamed.
         std::function<bool(const QString &oldName, const QString &newName)> renameForm;
         // The row selected last time the page was shown, and where to keep it.

@@ -450,19 +450,21 @@ TEST_F(DbasePageTest, FieldsTabShowsTheDesignerOfTheSelectedTable)
     EXPECT_EQ(p.selectedTable(), "Orders");
 }
 
-TEST_F(DbasePageTest, ShortcutAndCsvReportTheyAreNotAvailableYet)
+TEST_F(DbasePageTest, ShortcutAsksAboutTheSelectedTableAndCsvWithoutImporterIsNotAvailable)
 {
     const QString path = makeSampleDatabase(QStringLiteral("shop.cdb"));
+    setSetting(QStringLiteral("ProgramsPath"), pathOf(QStringLiteral("applications")));
     DbasePage &p = openPage();
     openThroughMenu(path);
     m_dialogs.clear();
     p.selectTable(QStringLiteral("Contacts"));
-    m_dialogs.answerMessage();
+    m_dialogs.answerMessage(MsgAnswer::No);
     p.createShortcut();
     m_dialogs.answerMessage();
     trigger(DbasePage::CmdImportCsv);
     ASSERT_EQ(m_dialogs.prompts().size(), 2);
-    EXPECT_EQ(m_dialogs.prompts()[0].icon, MsgIcon::Information);
+    EXPECT_EQ(m_dialogs.prompts()[0].title, "Create Shortcut?");
+    EXPECT_TRUE(m_dialogs.prompts()[0].text.contains("the selected table (Contacts)"));
     EXPECT_EQ(m_dialogs.prompts()[1].icon, MsgIcon::Information);
 }
 

@@ -50,8 +50,11 @@ TEST_F(ScriptToolFormTest, AFormRunsInItsRealViewOnTheRecordGiven)
     EXPECT_EQ(run.lines, QStringList({"$1 = Bruno2", "$2 = Carla", "0"}));
     EXPECT_EQ(db.rows("SELECT [Name] FROM [People] ORDER BY [ID]"), QStringList({"Ann", "Bruno", "Cora"}));
 
-    const ToolRun missing = runTool({"--db", db.path(), "--form", "Nope", "-"}, "");
-    EXPECT_EQ(missing.exitCode, 65);
+    // A form that is not there, or a record it does not have: the code does not run.
+    const QByteArray save = "setobj(\"Name\", \"Dora\")\r\nrecsave()\r\n";
+    EXPECT_EQ(runTool({"--db", db.path(), "--form", "Nope", "-"}, save).exitCode, 65);
+    EXPECT_EQ(runTool({"--db", db.path(), "--form", "People form", "--record", "4", "-"}, save).exitCode, 65);
+    EXPECT_EQ(db.rows("SELECT [Name] FROM [People] ORDER BY [ID]"), QStringList({"Ann", "Bruno", "Cora"}));
 }
 
 // The tool asks as the program does; its answers come from --answer once|always|refuse,

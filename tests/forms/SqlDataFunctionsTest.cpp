@@ -2,6 +2,7 @@
 
 #include "CDBConnection.h"
 #include "EngineError.h"
+#include "ProcessLocale.h"
 
 namespace {
 
@@ -40,16 +41,28 @@ TEST_F(SqlDataFunctionsTest, ColumnMathOverAnSql)
     });
 }
 
-// Sums and averages are numbers of event code, a "." their point in any locale, so that
-// they take part in arithmetic.
+// Sums, averages and the decimal values code reads from fields are numbers of event code,
+// a "." their point in any locale, so that they take part in arithmetic; values code
+// writes are read the same way.
 TEST_F(SqlDataFunctionsTest, NumbersComeBackInTheFormOfEventCode)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const ProcessLocale german("de_DE.UTF-8");
+    ASSERT_TRUE(german.ok());
     check({
         {"$1 = _fldsum(\"Score\", \"SELECT * FROM [People]\") + 0.25", "7"},
         {"$1 = _fldmin(\"Score\", \"SELECT * FROM [People] WHERE [ID] > 1\")", "2.25"},
         {"$1 = _fldaverage(\"Score\", \"SELECT * FROM [People] WHERE [ID] < 3\")", "1.88"},
+        {"$1 = _getsqlfld(\"Score\", 2, \"SELECT * FROM [People] ORDER BY [ID]\") + 1", "3.25"},
+        {"$1 = _getrelfld(\"Score\", 1, \"ID\", \"SELECT * FROM [People]\") * 2", "3"},
+        {"$1 = [Score] + 0.5", "2"},
+        {"_rsopen(1, \"SELECT * FROM [People] ORDER BY [ID]\")\r\nrsmovenext(1)\r\n"
+         "$1 = _rsgetfld(1, \"Score\") + _rsgetfld(1, \"ID\")",
+         "4.25"},
+        {"rssetfld(1, \"Score\", 0.75)\r\n$1 = _rsgetfld(1, \"Score\") + _rsgetfld(1, \"Name\")", "0.75Bruno"},
+        {"setfld(\"Score\", \"2.5\")\r\n$1 = [Score]", "2.5"},
     });
+    // What the form shows keeps the locale's own form.
+    EXPECT_EQ(db.rows("SELECT [Score] FROM [People] ORDER BY [ID]"), QStringList({"2,5", "0,75", "3"}));
 }
 
 TEST_F(SqlDataFunctionsTest, CountsFieldsAndDeletes)

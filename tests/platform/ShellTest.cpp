@@ -1,3 +1,4 @@
+#include "DesktopEntryTools.h"
 #include "Shell.h"
 
 #include <QDir>
@@ -9,45 +10,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+using DesktopEntryTools::parseExec;
 
-// Reads an Exec value back the way a desktop launcher does: the string escapes of the file
-// format first, then the argument quoting, then "%%" as a literal percent sign.
-QStringList parseExec(const QString &value)
-{
-    QString text;
-    for (int i = 0; i < value.size(); ++i) {
-        if (value[i] == '\\' && i + 1 < value.size()) {
-            const QChar next = value[++i];
-            text += next == 's' ? QChar(' ') : next == 'n' ? QChar('\n') : next == 't' ? QChar('\t')
-                  : next == 'r' ? QChar('\r') : next;
-        } else {
-            text += value[i];
-        }
-    }
-    QStringList words;
-    int i = 0;
-    while (i < text.size()) {
-        if (text[i] == ' ') {
-            ++i;
-            continue;
-        }
-        QString word;
-        if (text[i] == '"') {
-            for (++i; i < text.size() && text[i] != '"'; ++i) {
-                if (text[i] == '\\' && i + 1 < text.size())
-                    ++i;
-                word += text[i];
-            }
-            ++i; // the closing quote
-        } else {
-            for (; i < text.size() && text[i] != ' '; ++i)
-                word += text[i];
-        }
-        words << word.replace("%%", "%");
-    }
-    return words;
-}
+namespace {
 
 QString readAll(const QString &path)
 {

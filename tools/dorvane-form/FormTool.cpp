@@ -6,6 +6,9 @@
 #include "ExchangeImporter.h"
 #include "FormJson.h"
 #include "FormStore.h"
+#include "QueryStore.h"
+#include "Shell.h"
+#include "ShortcutFile.h"
 #include "SystemTables.h"
 
 #include <QFileInfo>
@@ -22,6 +25,7 @@ const Command kCommands[] = {
     {"list", 1, false},           {"show", 2, false},
     {"export", 2, true},          {"import", 2, true},
     {"export-queries", 2, true},  {"import-queries", 2, true},
+    {"shortcut", 3, true},
 };
 
 } // namespace
@@ -41,6 +45,11 @@ QString FormTool::helpText()
         "  import-queries DB FILE.dqr [NAME...]\n"
         "  run DB FORM [--answer TEXT]... [--do ACTION]...   the form view (run --help)\n"
         "  generate DB SOURCE FORM [OPTIONS]  a form made as the form wizard does (generate --help)\n"
+        "  shortcut DB table|single|query|form NAME [SHORTCUT]\n"
+        "                                   a desktop shortcut that opens the table (in table or\n"
+        "                                   single-record view), query or form; named SHORTCUT\n"
+        "                                   (default NAME), replacing one of that name; prints\n"
+        "                                   the file written\n"
         "\n"
         "Messages go to standard error. Exit status: 0 done, 1 failed (nothing written),\n"
         "2 wrong arguments, 3 imported but some values could not be stored.\n");
@@ -80,12 +89,50 @@ int FormTool::run(QStringList args)
         return list(connection);
     if (name == QLatin1String("show"))
         return show(connection, args.first());
+    if (name == QLatin1String("shortcut"))
+        return shortcut(connection, database, args);
     const QString path = args.takeFirst();
     const ExchangeFile::Kind kind = name.endsWith(QLatin1String("queries")) ? ExchangeFile::Kind::Queries
                                                                              : ExchangeFile::Kind::Forms;
     if (name.startsWith(QLatin1String("export")))
         return exportItems(connection, kind, path, args);
     return importItems(connection, kind, path, args);
+}
+
+int FormTool::shortcut(CDBConnection &connection, const QString &database, const QStringList &args)
+{
+    static const struct {
+        const char *word;
+        CommandLine::Mode mode;
+    } kinds[] = {{"table", CommandLine::TableView}, {"single", CommandLine::SingleRecord},
+                 {"query", CommandLine::Query}, {"form", CommandLine::Form}};
+    CommandLine::Mode mode = CommandLine::NoMode;
+    for (const auto &kind : kinds)
+        if (args.first() == QLatin1String(kind.word))
+            mode = kind.mode;
+    if (mode == CommandLine::NoMode || args.size() > 3) {
+        m_err << helpText();
+        return Usage;
+    }
+    const QString item = args.at(1);
+    const bool exists = mode == CommandLine::Form    ? FormStore(connection).exists(item)
+                      : mode == CommandLine::Query   ? QueryStore(connection).exists(item)
+                                                     : SystemTables::userTables(connection).contains(item, Qt::CaseInsensitive);
+    if (!exists)
+        return fail(QStringLiteral("no %1 named '%2'").arg(mode == CommandLine::Form ? QStringLiteral("form")
+                                                           : mode == CommandLine::Query ? QStringLiteral("query")
+                                                                                        : QStringLiteral("table"),
+                                                           item));
+    const QString folder = Shell::applicationsFolder();
+    if (folder.isEmpty())
+        return fail(QStringLiteral("Could not determine start menu path!"));
+    ShortcutFile file(folder, args.size() > 2 ? args.at(2) : item, QFileInfo(database).absoluteFilePath(), mode, item);
+    if (!file.readsBack())
+        return fail(QStringLiteral("the database path or the name would not read back from the shortcut's command line"));
+    if (!file.write())
+        return fail(QStringLiteral("Create shortcut file failed."));
+    m_out << file.filePath() << '\n';
+    return Success;
 }
 
 int FormTool::list(CDBConnection &connection)

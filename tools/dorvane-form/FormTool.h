@@ -30,6 +30,7 @@ private:
                     const QStringList &names);
     int importItems(CDBConnection &connection, ExchangeFile::Kind kind, const QString &path,
                     const QStringList &names);
+    int shortcut(CDBConnection &connection, const QString &database, const QStringList &args);
     int fail(const QString &message);
 
     QTextStream &m_out;

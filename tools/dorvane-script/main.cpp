@@ -164,6 +164,14 @@ int main(int argc, char **argv)
     DialogService::setInstance(&dialogs);
     ConsoleHost host(out);
     ScriptHost::setInstance(&host);
+    // The console services go when main ends, after the form window that uses them.
+    struct Uninstall {
+        ~Uninstall()
+        {
+            ScriptHost::setInstance(nullptr);
+            DialogService::setInstance(nullptr);
+        }
+    } uninstall;
 
     int result = 0;
     if (options.database.isEmpty()) {
@@ -173,8 +181,6 @@ int main(int argc, char **argv)
         CDBConnection connection;
         if (!connection.open(options.database)) {
             err << "dorvane-script: cannot open the database " << options.database << Qt::endl;
-            ScriptHost::setInstance(nullptr);
-            DialogService::setInstance(nullptr);
             return 66;
         }
         SettingsKey settings;
@@ -188,16 +194,22 @@ int main(int argc, char **argv)
             auto window = std::make_unique<FormWindow>(connection);
             if (!window->open(options.form)) {
                 err << "dorvane-script: cannot open the form " << options.form << Qt::endl;
-                window.reset();
-                ScriptHost::setInstance(nullptr);
-                DialogService::setInstance(nullptr);
                 return 65;
             }
             window->show();
             QCoreApplication::processEvents();
             FormSession *session = window->session();
-            if (options.record > 1)
-                session->showRecord(options.record - 1);
+            // A record the form does not have is a wrong command line, not the new-record
+            // position: code meant for a stored record must not run on an empty one.
+            if (options.record > qMax(1, session->recordCount())) {
+                err << "dorvane-script: the form " << options.form << " has no record " << options.record
+                    << " (it has " << session->recordCount() << ")" << Qt::endl;
+                return 65;
+            }
+            if (options.record > 1 && !session->showRecord(options.record - 1)) {
+                err << "dorvane-script: the form cannot stand on record " << options.record << Qt::endl;
+                return 65;
+            }
             result = session->interpreter().runCode(session, code, options.event, options.event, true);
             settle();
         }
@@ -206,7 +218,5 @@ int main(int argc, char **argv)
     if (options.showVariables)
         printVariables(out);
     out << result << Qt::endl;
-    ScriptHost::setInstance(nullptr);
-    DialogService::setInstance(nullptr);
     return result == 0 ? 0 : 2;
 }
