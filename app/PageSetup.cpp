@@ -111,6 +111,8 @@ void PageSetup::install(DatabaseSession &session)
     QueryBuilderDialog::installAdvancedFilter();
     FormDesigner::install();
     WindowLoop::setFormRunner([](const FormRequest &request, DatabaseSession &session) {
+        if (request.mode == FormRequest::kFormDesign && request.formName.isEmpty())
+            return FormDesigner::runWizard(session.connection());
         if (request.mode == FormRequest::kFormDesign)
             return FormDesigner::run(session.connection(), request.formName);
         return FormWindow::run(session.connection(), request.formName, request.mode == FormRequest::kFromShortcut);

@@ -155,7 +155,8 @@ FormObject *FormObject::of(const QWidget *widget)
         const QVariant object = w->property(kObjectProperty);
         if (object.isValid())
             return static_cast<FormObject *>(object.value<QObject *>());
-        if (w->isWindow())
+        // An inner form's window (a subform) is the edge of its objects.
+        if (w->isWindow() || w->inherits("QDialog"))
             break;
     }
     return nullptr;

@@ -28,7 +28,7 @@ FormObject *FormObjectFactory::create(const FormObjectDef &definition, QWidget *
     case FormObjectDef::ListBox:
         return new ListBoxObject(definition, surface, parent);
     case FormObjectDef::SubForm:
-        return new SubFormObject(definition, context.formName, surface, parent);
+        return new SubFormObject(definition, context, surface, parent);
     }
     return nullptr;
 }

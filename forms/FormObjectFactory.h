@@ -3,7 +3,9 @@
 #include "FormObjectDef.h"
 
 #include <QString>
+#include <QStringList>
 
+class CDBConnection;
 class FormObject;
 class QObject;
 class QWidget;
@@ -16,6 +18,12 @@ public:
         QString databaseFolder;  // relative picture paths start here
         QString trueText = QStringLiteral("True");
         QString falseText = QStringLiteral("False");
+        // Subforms: the database their forms are read from, whether the form is being
+        // designed, and the forms this one sits in (outermost first; a form may not show
+        // any of them).
+        CDBConnection *connection = nullptr;
+        bool design = false;
+        QStringList containers;
     };
 
     static FormObject *create(const FormObjectDef &definition, QWidget *surface, const Context &context,

@@ -13,6 +13,7 @@
 #include "Recordset.h"
 #include "ScriptVariables.h"
 #include "SettingsKey.h"
+#include "SubFormObject.h"
 
 namespace {
 
@@ -104,8 +105,11 @@ FormSession::OpenResult FormSession::open(const QString &name, const QString &ac
 QString FormSession::attachObjects(const QVector<FormObject *> &objects)
 {
     m_objects = objects;
+    m_subforms.clear();
     QStringList problems;
     for (FormObject *object : objects) {
+        if (auto *subform = qobject_cast<SubFormObject *>(object))
+            m_subforms << subform;
         const FormObjectDef &def = object->definition();
         if (object->isDataAware() && def.isBound()) {
             const int index = m_records->fieldIndex(def.boundField.trimmed());
@@ -226,6 +230,10 @@ void FormSession::reloadRecord()
 
 FormSession::SaveOutcome FormSession::confirmAndSave()
 {
+    // The records shown in subforms belong to this record: their changes are settled first.
+    const SaveOutcome inner = confirmAndSaveSubforms();
+    if (inner == SaveOutcome::Failed || inner == SaveOutcome::Cancelled)
+        return inner;
     if (!m_changed || m_justDeleted || m_definition.accessType == FormDefinition::ReadOnly)
         return SaveOutcome::NothingToSave;
     const bool onNew = isOnNewRecord();
@@ -402,8 +410,24 @@ bool FormSession::copyRecordAsNew()
     return false;
 }
 
+FormSession::SaveOutcome FormSession::confirmAndSaveSubforms()
+{
+    for (SubFormObject *subform : std::as_const(m_subforms)) {
+        if (FormSession *inner = subform->innerSession()) {
+            const SaveOutcome outcome = inner->confirmAndSave();
+            if (outcome == SaveOutcome::Failed || outcome == SaveOutcome::Cancelled)
+                return outcome;
+        }
+    }
+    return SaveOutcome::NothingToSave;
+}
+
 bool FormSession::requestClose()
 {
+    // Subforms close first: their changes, then their own close code.
+    for (SubFormObject *subform : std::as_const(m_subforms))
+        if (FormSession *inner = subform->innerSession(); inner && !inner->requestClose())
+            return false;
     const SaveOutcome outcome = confirmAndSave();
     if (outcome == SaveOutcome::Failed || outcome == SaveOutcome::Cancelled)
         return false;

@@ -22,6 +22,7 @@ class CDBConnection;
 class FormFunctionFamily;
 class FormObject;
 class Recordset;
+class SubFormObject;
 
 // A form running in form view, without its widgets: the record source and its recordset,
 // record movement, confirm-and-save, adding, duplicating, deleting and closing, the access
@@ -163,6 +164,7 @@ private:
     bool writeRecord();
     bool failSave(FormObject *object);
     bool copyRecordAsNew();
+    SaveOutcome confirmAndSaveSubforms();
 
     CDBConnection &m_connection;
     std::unique_ptr<Recordset> m_records;
@@ -179,6 +181,7 @@ private:
     QString m_sourceSql;
     QString m_currentSql;
     QVector<FormObject *> m_objects;
+    QVector<SubFormObject *> m_subforms;
     // What each bound object showed when the record was shown: values nobody changed are
     // not written back (a conversion round trip could otherwise alter them).
     QHash<const FormObject *, QString> m_shownValues;

@@ -16,6 +16,7 @@
 #include "ResultsPage.h"
 #include "ResultsWindow.h"
 #include "ScriptInterrupt.h"
+#include "SubFormObject.h"
 #include "TextZoomDialog.h"
 #include "ValueConverter.h"
 #include "VariableDialog.h"
@@ -107,6 +108,16 @@ int FormWindow::run(CDBConnection &connection, const QString &name, bool fromSho
     if (!window.open(name))
         return ResultClose;
     return window.exec() == ResultExit ? ResultExit : ResultClose;
+}
+
+void FormWindow::setEmbedded(const QStringList &containers)
+{
+    m_embedded = true;
+    m_containers = containers;
+    setWindowFlags(Qt::Widget);
+    setSizeGripEnabled(false);
+    m_menuBar->hide();
+    m_commandBar->hide();
 }
 
 bool FormWindow::open(const QString &name, Mode mode, const QString &accessOverride)
@@ -227,7 +238,8 @@ void FormWindow::buildFormView()
     const QSize available = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableSize()
                                                              : QSize(1024, 768);
     const int height = qMax(form.designClientSize.height(), qMin(form.contentHeight + 20, 700));
-    resize(qMin(available.width(), qMax(m_designWidth, 260)), qMin(available.height() - 60, height + 90));
+    if (!m_embedded)
+        resize(qMin(available.width(), qMax(m_designWidth, 260)), qMin(available.height() - 60, height + 90));
 }
 
 QMenu *FormWindow::menu(const QString &title)
@@ -264,8 +276,10 @@ void FormWindow::buildMenus()
     clearMenus();
     QMenu *file = menu(QStringLiteral("File"));
     addCommand(file, QStringLiteral("Save Record"), CmdSaveRecord, [this] {
-        if (m_session)
-            m_session->saveRecord();
+        // The record saved is the one of the form the keyboard is in (a subform's).
+        FormWindow *inner = innerWindowWithFocus();
+        if (FormSession *session = inner ? inner->session() : m_session.get())
+            session->saveRecord();
     })->setShortcut(QKeySequence::Save);
     file->addSeparator();
     const FormSession::Settings settings = m_session->settings();
@@ -310,6 +324,10 @@ void FormWindow::buildMenus()
     m_commandBar->addAction(command(CmdSaveRecord));
     m_commandBar->addAction(command(CmdNewRecord));
     m_commandBar->addAction(command(CmdDeleteRecord));
+    // A subform's keys would be ambiguous with the outer form's: the outer form has them.
+    if (m_embedded)
+        for (QAction *action : std::as_const(m_commands))
+            action->setShortcuts({});
 }
 
 void FormWindow::buildObjects()
@@ -319,6 +337,8 @@ void FormWindow::buildObjects()
     context.databaseFolder = QFileInfo(m_connection.path()).absolutePath();
     context.trueText = m_connection.trueText();
     context.falseText = m_connection.falseText();
+    context.connection = &m_connection;
+    context.containers = m_containers;
     QVector<FormObject *> objects;
     for (const FormObjectDef &def : m_session->definition().objects) {
         FormObject *object = FormObjectFactory::create(def, m_surface, context, this);
@@ -390,7 +410,31 @@ FormObject *FormWindow::object(const QString &name) const
 
 bool FormWindow::isOnSurface(const QWidget *widget) const
 {
-    return m_surface && widget && (widget == m_surface || m_surface->isAncestorOf(widget));
+    if (!m_surface || !widget || !(widget == m_surface || m_surface->isAncestorOf(widget)))
+        return false;
+    // The widgets of a subform belong to its own window.
+    for (const QWidget *w = widget; w && w != m_surface; w = w->parentWidget())
+        if (qobject_cast<const FormWindow *>(w))
+            return false;
+    return true;
+}
+
+FormWindow *FormWindow::outermost()
+{
+    FormWindow *top = this;
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+        if (auto *window = qobject_cast<FormWindow *>(w))
+            top = window;
+    return top;
+}
+
+FormWindow *FormWindow::innerWindowWithFocus() const
+{
+    FormWindow *found = nullptr;
+    for (QWidget *w = QApplication::focusWidget(); w && w != this; w = w->parentWidget())
+        if (auto *window = qobject_cast<FormWindow *>(w); window && !found && isAncestorOf(window))
+            found = window;
+    return found;
 }
 
 bool FormWindow::acceptsInput() const
@@ -475,7 +519,7 @@ bool FormWindow::handleMouse(QWidget *receiver, QMouseEvent *event, bool doubleC
 void FormWindow::onFocusChanged(QWidget *old, QWidget *now)
 {
     Q_UNUSED(old)
-    if (!acceptsInput() || !now || now->window() != this)
+    if (!acceptsInput() || !now || now->window() != window())
         return;
     // Focus going to another window (a message box) and back changes nothing in the form.
     FormObject *to = isOnSurface(now) ? FormObject::of(now) : nullptr;
@@ -488,22 +532,51 @@ void FormWindow::onFocusChanged(QWidget *old, QWidget *now)
 
 void FormWindow::focusNextObject(bool forward)
 {
+    focusNextFrom(m_focusObject ? m_focusObject.data() : m_session->currentObject(), forward);
+}
+
+// Tab goes through a subform's objects in its place among the objects; past a subform's
+// last (or first) object it goes on in the outer form.
+void FormWindow::focusNextFrom(FormObject *current, bool forward)
+{
     const QVector<FormObject *> &objects = m_session->objects();
-    if (objects.isEmpty())
-        return;
-    FormObject *current = m_focusObject ? m_focusObject.data() : m_session->currentObject();
     const int count = int(objects.size());
     int at = int(objects.indexOf(current));
     if (at < 0)
         at = forward ? -1 : count;
     for (int step = 1; step <= count; ++step) {
-        const int i = ((forward ? at + step : at - step) % count + count) % count;
-        if (objects.at(i)->canTakeFocus()) {
-            m_session->setCurrentObject(objects.at(i));
-            objects.at(i)->widget()->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return;
+        int i = forward ? at + step : at - step;
+        if (i < 0 || i >= count) {
+            FormObject *subform = m_embedded ? FormObject::of(parentWidget()) : nullptr;
+            if (auto *outer = subform ? qobject_cast<FormWindow *>(subform->parent()) : nullptr;
+                outer && outer->m_session) {
+                outer->focusNextFrom(subform, forward);
+                return;
+            }
+            i = (i % count + count) % count;
         }
+        if (focusObjectOrInside(objects.at(i), forward))
+            return;
     }
+}
+
+bool FormWindow::focusObjectOrInside(FormObject *object, bool forward)
+{
+    if (auto *subform = qobject_cast<SubFormObject *>(object)) {
+        FormWindow *inner = subform->innerWindow();
+        if (!inner || !inner->m_session || !subform->widget()->isVisibleTo(m_surface))
+            return false;
+        const QVector<FormObject *> &objects = inner->m_session->objects();
+        for (int k = 0; k < objects.size(); ++k)
+            if (inner->focusObjectOrInside(objects.at(forward ? k : objects.size() - 1 - k), forward))
+                return true;
+        return false;
+    }
+    if (!object->canTakeFocus())
+        return false;
+    m_session->setCurrentObject(object);
+    object->widget()->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void FormWindow::pictureGesture(FormObject *object, const QPoint &pos, bool doubleTap)
@@ -607,6 +680,15 @@ bool FormWindow::exitCommand()
 // onCloseCmd); then the window ends.
 bool FormWindow::finish(int result)
 {
+    // A subform closes with the form it is in, once the running code has finished.
+    if (m_embedded) {
+        QPointer<FormWindow> top = outermost();
+        QTimer::singleShot(0, top, [top, result] {
+            if (top)
+                top->finish(result);
+        });
+        return true;
+    }
     if (m_mode == FormDesignMode && m_designCloseCheck && !m_designCloseCheck())
         return false;
     if (m_mode == FormViewMode && m_session) {
@@ -743,6 +825,10 @@ bool FormWindow::switchView(View view)
     if (outcome == FormSession::SaveOutcome::Failed || outcome == FormSession::SaveOutcome::Cancelled)
         return false;
     if (view == View::FormDesign) {
+        if (m_embedded) {
+            tell(QStringLiteral("Cannot load this form in form designer"), QStringLiteral("Error"));
+            return false;
+        }
         if (!g_designerOpener) {
             tell(QStringLiteral("The form designer is not available yet in this version of Dorvane."),
                  QStringLiteral("Form Design"), MsgIcon::Information);

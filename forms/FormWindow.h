@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -70,6 +71,12 @@ public:
     // Set before open: the program was started to run this form (a shortcut).
     void setOpenedFromShortcut(bool on) { m_fromShortcut = on; }
     bool openedFromShortcut() const { return m_fromShortcut; }
+
+    // Set before open: the window is a subform's, inside the surface of the forms named
+    // (outermost first). It has no border, menus or command bar of its own; closing and
+    // quitting go to the outermost form.
+    void setEmbedded(const QStringList &containers);
+    bool isEmbedded() const { return m_embedded; }
 
     // Opens the stored form; false, after telling the user, when it could not.
     bool open(const QString &name, Mode mode = FormViewMode, const QString &accessOverride = QString());
@@ -138,16 +145,22 @@ private:
     bool handleMouse(QWidget *receiver, QMouseEvent *event, bool doubleTap);
     void onFocusChanged(QWidget *old, QWidget *now);
     void focusNextObject(bool forward);
+    void focusNextFrom(FormObject *current, bool forward);
+    bool focusObjectOrInside(FormObject *object, bool forward);
     void pictureGesture(FormObject *object, const QPoint &pos, bool doubleTap);
     void showOtherView(View view);
     bool finish(int result);
     bool isOnSurface(const QWidget *widget) const;
+    FormWindow *outermost();
+    FormWindow *innerWindowWithFocus() const;
     bool acceptsInput() const;
 
     CDBConnection &m_connection;
     std::unique_ptr<FormSession> m_session;
     Mode m_mode = FormViewMode;
     bool m_fromShortcut = false;
+    bool m_embedded = false;
+    QStringList m_containers;
     bool m_running = false;
     bool m_finishing = false;
 

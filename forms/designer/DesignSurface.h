@@ -51,6 +51,8 @@ public:
     QRect handleRect(int handle) const;
     // The frame drawn around an object when it is selected.
     QRect selectionFrame(int id) const;
+    // Makes every object's widget anew (the form a subform shows has changed).
+    void rebuild();
     // What an object's widget shows in the designer.
     static QString designText(const FormObjectDef &def);
 
@@ -75,7 +77,6 @@ private:
     class Overlay;
     enum class Drag { None, Move, Resize, Band, FormWidth };
 
-    void rebuild();
     void insertItem(int id);
     void removeItem(int id);
     void changeItem(int id, bool geometryOnly);

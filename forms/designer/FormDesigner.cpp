@@ -13,6 +13,7 @@
 #include "FormSourceList.h"
 #include "FormStore.h"
 #include "FormWindow.h"
+#include "FormWizard.h"
 #include "HelpBrowser.h"
 #include "PasswordGuard.h"
 #include "PropertySheet.h"
@@ -20,6 +21,7 @@
 #include "ResultsPage.h"
 #include "ResultsWindow.h"
 #include "SettingsKey.h"
+#include "SubFormObject.h"
 #include "SystemTables.h"
 #include "VariableDialog.h"
 
@@ -44,6 +46,8 @@ const QString FormDesigner::kLoadedMessage = QStringLiteral(
 namespace {
 
 bool g_gateRefused = false;
+// The password was given already for the window about to open (the wizard asked it).
+bool g_passwordGiven = false;
 // The definition the next designer opened makes a new form of (see openNew).
 const FormDefinition *g_prepared = nullptr;
 constexpr int kNewFormWidth = 320;
@@ -82,6 +86,8 @@ void FormDesigner::uninstall()
 
 bool FormDesigner::passwordGate(FormWindow &window)
 {
+    if (g_passwordGiven)
+        return true;
     g_gateRefused = !PasswordGuard::check(window.connection(), PasswordStore::Kind::FormDesigner);
     return !g_gateRefused;
 }
@@ -139,6 +145,21 @@ int FormDesigner::runNew(CDBConnection &connection, const FormDefinition &prepar
     return runWindow(connection, parent, [&prepared](FormWindow &window) { return openNew(window, prepared); });
 }
 
+int FormDesigner::runWizard(CDBConnection &connection, QWidget *parent)
+{
+    if (!PasswordGuard::check(connection, PasswordStore::Kind::FormDesigner))
+        return FormWindow::ResultClose;
+    FormDefinition form;
+    if (!FormWizard::createForm(connection, form, parent))
+        return FormWindow::ResultClose;
+    return runWindow(connection, parent, [&form](FormWindow &window) {
+        g_passwordGiven = true;
+        const bool opened = openNew(window, form);
+        g_passwordGiven = false;
+        return opened;
+    });
+}
+
 int FormDesigner::runWindow(CDBConnection &connection, QWidget *parent, const std::function<bool(FormWindow &)> &open)
 {
     FormWindow window(connection, parent);
@@ -178,6 +199,7 @@ FormDesigner::~FormDesigner()
     disconnect(m_model.get(), nullptr, this, nullptr);
     disconnect(m_model->undoStack(), nullptr, this, nullptr);
     disconnect(m_selection.get(), nullptr, this, nullptr);
+    SubFormObject::designerClosed(m_registeredName);
     // The surface's objects point into the model: they go first.
     delete m_sheet;
     delete m_view;
@@ -218,6 +240,7 @@ bool FormDesigner::start(const QString &name, const FormDefinition *prepared)
     else
         m_model->load(form);
     m_actions->restart();
+    setRegisteredName(m_model->formName());
     buildView();
     buildMenus();
     updateTitle();
@@ -243,6 +266,8 @@ void FormDesigner::buildView()
     context.databaseFolder = QFileInfo(m_window.connection().path()).absolutePath();
     context.trueText = m_window.connection().trueText();
     context.falseText = m_window.connection().falseText();
+    context.connection = &m_window.connection();
+    context.design = true;
     m_surface = new DesignSurface(*m_actions, *m_model, *m_selection, context);
     m_scroll->setWidget(m_surface);
     layout->addWidget(m_panel);
@@ -271,7 +296,10 @@ void FormDesigner::buildView()
     connect(m_selection.get(), &DesignSelection::changed, this, &FormDesigner::followSelection);
     connect(m_selection.get(), &DesignSelection::changed, this, &FormDesigner::updateCommands);
     connect(m_model->undoStack(), &QUndoStack::indexChanged, this, &FormDesigner::updateCommands);
-    connect(m_actions.get(), &DesignActions::saved, this, [this] { refreshLists(); });
+    connect(m_actions.get(), &DesignActions::saved, this, [this] {
+        setRegisteredName(m_model->formName());
+        refreshLists();
+    });
 
     // The window opens wide enough for the form and the panel; around the form the
     // surface's own colour gives way to the window's.
@@ -504,6 +532,14 @@ bool FormDesigner::switchToFormView()
     return true;
 }
 
+// The form is open in this designer: a subform elsewhere does not show it in design view.
+void FormDesigner::setRegisteredName(const QString &name)
+{
+    SubFormObject::designerClosed(m_registeredName);
+    m_registeredName = name;
+    SubFormObject::designerOpened(name);
+}
+
 void FormDesigner::tearDown()
 {
     m_window.setDesignCloseCheck({});
@@ -597,15 +633,15 @@ bool FormDesigner::loadSheet(bool form)
         return names;
     };
     PropertyModel model;
+    context.resolveSource = [&connection](const QString &source) {
+        DesignSource test(connection);
+        test.setVariablePrompt([](CDBConnection &c, Recordset &records, QString &sql) {
+            return VariableDialog::assign(c, records, sql);
+        });
+        return test.open(source) == FormRecordSource::Result::Opened;
+    };
     if (form) {
         context.sources = FormSourceList::entries(connection, m_model->form().recordSource);
-        context.resolveSource = [&connection](const QString &source) {
-            DesignSource test(connection);
-            test.setVariablePrompt([](CDBConnection &c, Recordset &records, QString &sql) {
-                return VariableDialog::assign(c, records, sql);
-            });
-            return test.open(source) == FormRecordSource::Result::Opened;
-        };
         model.loadForm(m_model->form(), context);
         m_sheetSelection.clear();
         sheet()->load(model, {});
@@ -622,7 +658,14 @@ bool FormDesigner::loadSheet(bool form)
             return false;
         }
     }
-    model.loadObjects(defs, context);
+    FormDefinition shown;
+    if (defs.size() == 1 && defs.first().kind == FormObjectDef::SubForm) {
+        const bool editable = shownFormOf(defs.first(), shown);
+        context.sources = FormSourceList::entries(connection, shown.recordSource);
+        model.loadSubform(defs.first(), editable ? &shown : nullptr, context);
+    } else {
+        model.loadObjects(defs, context);
+    }
     const bool needsRecords = model.hasRow(PropertyTable::BoundField);
     if (needsRecords && !m_model->form().recordSource.trimmed().isEmpty() && !m_source->isOpen()) {
         tell(QStringLiteral("An error occured while loading properties. [RS Closed]"), QStringLiteral("Error!"));
@@ -682,11 +725,53 @@ void FormDesigner::applyProperties()
         applyFormProperties();
         return;
     }
+    if (model.subject() == PropertyTable::Subject::SubForm && model.showsForm() && !applyShownForm(model))
+        return;
     QHash<int, FormObjectDef> changes;
-    for (int id : m_sheet->subjectIds())
-        if (m_model->contains(id))
-            changes.insert(id, model.appliedTo(m_model->object(id)));
+    for (int id : m_sheet->subjectIds()) {
+        if (!m_model->contains(id))
+            continue;
+        FormObjectDef def = model.appliedTo(m_model->object(id));
+        // A subform's event rows are those of the form it shows.
+        if (model.showsForm())
+            def.events = m_model->object(id).events;
+        changes.insert(id, def);
+    }
     m_model->changeObjects(changes, QStringLiteral("Properties"));
+}
+
+// The stored form a subform shows, when its sheet may edit it: stored, not the form itself
+// or one it sits in, and not open in another designer.
+bool FormDesigner::shownFormOf(const FormObjectDef &def, FormDefinition &shown) const
+{
+    const QString name = def.subformName.trimmed();
+    if (name.isEmpty() || SubFormObject::key(name) == SubFormObject::key(m_model->formName())
+        || SubFormObject::isOpenInDesigner(name))
+        return false;
+    FormStore store(m_window.connection());
+    if (!store.exists(name) || !store.load(name, shown))
+        return false;
+    shown.name = name;
+    return true;
+}
+
+// The shown form's rows are written to that form at once: it is a stored form of its own.
+bool FormDesigner::applyShownForm(const PropertyModel &model)
+{
+    const FormDefinition before = model.shownForm();
+    FormDefinition after = model.appliedToForm(before);
+    after.backColour = before.backColour;
+    if (after == before)
+        return true;
+    FormStore store(m_window.connection());
+    if (!store.save(after)) {
+        tell(QStringLiteral("Error saving form\n%1").arg(store.lastError()), QStringLiteral("Error!"), MsgIcon::Stop);
+        return false;
+    }
+    // The picture of the subform shows the form as it now is.
+    if (m_surface)
+        m_surface->rebuild();
+    return true;
 }
 
 void FormDesigner::applyFormProperties()

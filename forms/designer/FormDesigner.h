@@ -19,6 +19,7 @@ class DesignSource;
 class DesignSurface;
 class FormScrollArea;
 class FormWindow;
+class PropertyModel;
 class PropertySheet;
 class QWidget;
 
@@ -69,6 +70,9 @@ public:
     static int run(CDBConnection &connection, const QString &name, QWidget *parent = nullptr);
     // The same for a new form made from a prepared definition.
     static int runNew(CDBConnection &connection, const FormDefinition &prepared, QWidget *parent = nullptr);
+    // The Forms page's New: the designer password, the form wizard, then the designer on
+    // the form it made.
+    static int runWizard(CDBConnection &connection, QWidget *parent = nullptr);
     // The Forms page's Rename: the name checks of a new form, then the rename; true when
     // the form has the new name.
     static bool renameForm(CDBConnection &connection, const QString &oldName, const QString &newName);
@@ -123,6 +127,9 @@ private:
     bool settleSheet();
     bool loadSheet(bool form);
     PropertySheet *sheet();
+    void setRegisteredName(const QString &name);
+    bool shownFormOf(const FormObjectDef &def, FormDefinition &shown) const;
+    bool applyShownForm(const PropertyModel &model);
 
     FormWindow &m_window;
     std::unique_ptr<DesignModel> m_model;
@@ -137,4 +144,5 @@ private:
     QVector<int> m_sheetSelection;
     bool m_sourceFailed = false;
     bool m_restoringSelection = false;
+    QString m_registeredName;
 };

@@ -59,6 +59,8 @@ void PropertyModel::start(Subject subject, const Context &context)
     m_context = context;
     m_values.clear();
     m_ownName.clear();
+    m_shown = FormDefinition();
+    m_showsForm = false;
 }
 
 void PropertyModel::loadObject(const FormObjectDef &def, const Context &context)
@@ -121,6 +123,28 @@ void PropertyModel::loadObjects(const QVector<FormObjectDef> &defs, const Contex
 void PropertyModel::loadForm(const FormDefinition &form, const Context &context)
 {
     start(Subject::Form, context);
+    setFormValues(form);
+    accept();
+}
+
+void PropertyModel::loadSubform(const FormObjectDef &def, const FormDefinition *shown, const Context &context)
+{
+    loadObject(def, context);
+    if (!shown) {
+        m_rows = PropertyTable::subformOwnRows();
+        return;
+    }
+    m_shown = *shown;
+    m_showsForm = true;
+    // The form's own rows, but the background is the object's.
+    const QVariant background = m_values.value(T::Background);
+    setFormValues(*shown);
+    m_values[T::Background] = background;
+    accept();
+}
+
+void PropertyModel::setFormValues(const FormDefinition &form)
+{
     auto &v = m_values;
     v[T::MaxHeight] = QString::number(form.maxHeight);
     v[T::RecPosBar] = qBound(1, form.positionBar, 3) - 1;
@@ -142,7 +166,6 @@ void PropertyModel::loadForm(const FormDefinition &form, const Context &context)
     v[T::OnKeyDown] = code(e.onKeyDown);
     v[T::OnKeyLeft] = code(e.onKeyLeft);
     v[T::OnKeyRight] = code(e.onKeyRight);
-    accept();
 }
 
 bool PropertyModel::isChanged(Id id) const
@@ -247,7 +270,7 @@ bool PropertyModel::validate(Problem &problem) const
         if (!name.isEmpty() && other >= 0 && name.compare(m_ownName.trimmed(), Qt::CaseInsensitive) != 0)
             return fail(T::ObjectName, kDuplicateNameMessage, QStringLiteral("Error!"));
     }
-    if (m_subject != Subject::Form)
+    if (!showsForm())
         return true;
     const QString source = m_values.value(T::FormSource).toString();
     if (source.trimmed().isEmpty() || source == FormSourceList::kCustomSqlEntry)
@@ -261,7 +284,7 @@ bool PropertyModel::validate(Problem &problem) const
         return fail(T::MaxHeight, QStringLiteral("Max form height too small. Form height must be greater than 1000"),
                     QStringLiteral("Property Error"));
     int bottom = 0;
-    for (const FormObjectDef &def : m_context.form.objects)
+    for (const FormObjectDef &def : (m_subject == Subject::Form ? m_context.form : m_shown).objects)
         bottom = qMax(bottom, def.bottomEdge());
     if (bottom > maxHeight)
         return fail(T::MaxHeight,

@@ -48,6 +48,12 @@ public:
     void loadObject(const FormObjectDef &def, const Context &context);
     void loadObjects(const QVector<FormObjectDef> &defs, const Context &context);
     void loadForm(const FormDefinition &form, const Context &context);
+    // A subform object, with the rows of the form it shows when there is one (its stored
+    // definition; context.sources and resolveSource are that form's).
+    void loadSubform(const FormObjectDef &def, const FormDefinition *shown, const Context &context);
+    // The form a subform's sheet shows, as loaded.
+    const FormDefinition &shownForm() const { return m_shown; }
+    bool showsForm() const { return m_subject == Subject::Form || m_showsForm; }
 
     Subject subject() const { return m_subject; }
     QVector<Id> rows() const { return m_rows; }
@@ -82,6 +88,7 @@ public:
 
 private:
     void start(Subject subject, const Context &context);
+    void setFormValues(const FormDefinition &form);
     QRect newRect() const;
     bool changedValue(Id id, QVariant &value) const;
 
@@ -89,6 +96,8 @@ private:
     QVector<Id> m_rows;
     Context m_context;
     QString m_ownName;
+    FormDefinition m_shown;
+    bool m_showsForm = false;
     QHash<int, QVariant> m_values;
     QHash<int, QVariant> m_original;
 };

@@ -213,8 +213,12 @@ QVector<PropertyTable::Id> PropertyTable::rows(Subject subject)
                 UniqueOnly, SourceType, Source,
                 OnClick, OnDblclick, OnChange, OnLoadRec, OnPreSaveRec, OnPostSaveRec};
     case Subject::SubForm:
-        // The subform object's own rows; the form it shows has its own sheet.
-        return {ObjectName, Top, Left, Height, Width, Background, Locked, Visible};
+        // The object's own rows, then those of the form it shows.
+        return subformOwnRows()
+               + QVector<Id>{RecPosBar, MaxHeight, FormStretch,
+                             FormSource, AccessType,
+                             OnLoadRec, OnPreSaveRec, OnPostSaveRec, OnDeleteRec, OnInit, OnCloseCmd, OnKeyUp,
+                             OnKeyDown, OnKeyLeft, OnKeyRight};
     case Subject::Form:
         return {MaxHeight, RecPosBar, FormStretch, Background, AllowClose, ShowFrmDsgn,
                 FormSource, AccessType,
@@ -224,6 +228,11 @@ QVector<PropertyTable::Id> PropertyTable::rows(Subject subject)
         return {Font, Foreground, Background};
     }
     return {};
+}
+
+QVector<PropertyTable::Id> PropertyTable::subformOwnRows()
+{
+    return {ObjectName, Top, Left, Height, Width, Background, Locked, Visible};
 }
 
 QString PropertyTable::title(Subject subject)

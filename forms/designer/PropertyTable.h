@@ -51,6 +51,8 @@ public:
     // The help text of the row for this subject (the bound field's differs for pictures).
     static QString help(Id id, Subject subject);
     static QVector<Id> rows(Subject subject);
+    // A subform object's rows without those of the form it shows (when it shows none).
+    static QVector<Id> subformOwnRows();
     static bool shows(Subject subject, Id id) { return rows(subject).contains(id); }
     static Subject subjectOf(FormObjectDef::Kind kind) { return static_cast<Subject>(kind); }
     // "Properties - Text Box", ..., "Form Properties and Events", "Properties - Several Objects".

@@ -8,6 +8,7 @@
 #include "FormSession.h"
 #include "FormStore.h"
 #include "FormWindow.h"
+#include "FormWizard.h"
 #include "ListPage.h"
 #include "MainWindow.h"
 #include "PageSetup.h"
@@ -17,6 +18,7 @@
 #include "WindowLoop.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 
@@ -190,11 +192,25 @@ TEST_F(FormStartTest, EditAndNewOnTheFormsPageRunTheDesigner)
                      + QString::number(designer->model().count()));
         window->closeCommand();
     };
+    // New starts the wizard: the first table, all its fields.
+    const auto onWizard = [&](QWidget *modal) {
+        auto *wizard = qobject_cast<FormWizard *>(modal);
+        ASSERT_NE(wizard, nullptr);
+        wizard->sourceList()->setCurrentRow(0);
+        wizard->goNext();
+        wizard->addAllFields();
+        wizard->goNext();
+        wizard->goNext();
+    };
     m_dialogs.answerMessage(); // the designer is loaded (Edit)
     m_dialogs.answerMessage(); // and again (New)
-    actOnModalWindows({onMain, onDesigner, onMain, onDesigner, onMain});
+    m_dialogs.answerMessage(MsgAnswer::No); // the new form is not saved
+    actOnModalWindows({onMain, onDesigner, onMain, onWizard, onDesigner, onMain});
     EXPECT_EQ(loop.run(), 3);
-    EXPECT_EQ(designed, QStringList({"Entry:1", ":0"}));
+    ASSERT_EQ(designed.size(), 2);
+    EXPECT_EQ(designed.first(), "Entry:1");
+    EXPECT_TRUE(designed.last().startsWith(":")) << designed.last().toStdString();
+    EXPECT_GT(designed.last().mid(1).toInt(), 2) << "the wizard's title, labels and boxes";
 }
 
 } // namespace

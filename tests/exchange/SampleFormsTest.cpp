@@ -88,6 +88,19 @@ public:
         }
     }
 
+    // The drop-down of products: it shows their names and stores the code.
+    FormObjectDef &productCombo(const QRect &rect)
+    {
+        FormObjectDef &product = add(FormObjectDef::ComboBox, QStringLiteral("Product"), rect);
+        product.boundField = QStringLiteral("ProductCode");
+        product.source =
+            FormObjectDef::Source::sql(QStringLiteral("SELECT [Code], [Name] FROM [Products] ORDER BY [Name]"));
+        product.valueColumn = 0;
+        product.visibleColumn = 1;
+        product.restrictInput = FormObjectDef::ListSelectOnly;
+        return product;
+    }
+
     FormDefinition form()
     {
         m_form.renumberObjects();
@@ -145,13 +158,7 @@ FormDefinition ordersEntry()
     date.zoomType = FormObjectDef::ZoomDateTimePicker;
     FormObjectDef &productLabel = b.add(FormObjectDef::Label, QStringLiteral("ProductLabel"), QRect(8, 104, 80, 17));
     productLabel.caption = QStringLiteral("Product");
-    // The list shows the product names and stores the code.
-    FormObjectDef &product = b.add(FormObjectDef::ComboBox, QStringLiteral("Product"), QRect(92, 102, 230, 140));
-    product.boundField = QStringLiteral("ProductCode");
-    product.source = FormObjectDef::Source::sql(QStringLiteral("SELECT [Code], [Name] FROM [Products] ORDER BY [Name]"));
-    product.valueColumn = 0;
-    product.visibleColumn = 1;
-    product.restrictInput = FormObjectDef::ListSelectOnly;
+    FormObjectDef &product = b.productCombo(QRect(92, 102, 230, 140));
     product.autoExpand = true;
     product.events.onChange =
         QStringLiteral("setObj(\"UnitPrice\", _GetRelFld(\"Price\", _cmbGetVal(\"Product\"), \"Code\", "
@@ -167,6 +174,38 @@ FormDefinition ordersEntry()
     b.edit().events.onLoadRec =
         QStringLiteral("setObj(\"CustomerName\", _GetRelFld(\"FirstName\", [ContactID], \"ID\", \"SELECT * FROM [Contacts]\")"
                        " + \" \" + _GetRelFld(\"LastName\", [ContactID], \"ID\", \"SELECT * FROM [Contacts]\"))");
+    return b.form();
+}
+
+// A compact form of orders, made to be shown inside another form: the form that shows it
+// opens it on one contact's orders ($5 holds the contact's ID for the orders added here).
+FormDefinition ordersOfContact()
+{
+    FormBuilder b(QStringLiteral("Orders of contact"), QStringLiteral("Table: Orders"));
+    b.edit().positionBar = FormDefinition::BarAtBottom;
+    b.edit().designClientSize = QSize(280, 90);
+    FormObjectDef &dateLabel = b.add(FormObjectDef::Label, QStringLiteral("DateLabel"), QRect(4, 6, 36, 17));
+    dateLabel.caption = QStringLiteral("Date");
+    FormObjectDef &date = b.add(FormObjectDef::TextBox, QStringLiteral("OrderDate"), QRect(44, 4, 120, 19));
+    date.boundField = QStringLiteral("OrderDate");
+    date.zoomType = FormObjectDef::ZoomDateTimePicker;
+    FormObjectDef &qtyLabel = b.add(FormObjectDef::Label, QStringLiteral("QuantityLabel"), QRect(168, 6, 24, 17));
+    qtyLabel.caption = QStringLiteral("Qty");
+    FormObjectDef &qty = b.add(FormObjectDef::TextBox, QStringLiteral("Quantity"), QRect(194, 4, 30, 19));
+    qty.boundField = QStringLiteral("Quantity");
+    qty.defaultValue = QStringLiteral("1");
+    qty.alignment = FormObjectDef::Alignment::Right;
+    FormObjectDef &paid = b.add(FormObjectDef::CheckBox, QStringLiteral("Paid"), QRect(228, 5, 50, 18));
+    paid.boundField = QStringLiteral("Paid");
+    paid.caption = QStringLiteral("Paid");
+    paid.defaultValue = QStringLiteral("0");
+    FormObjectDef &productLabel = b.add(FormObjectDef::Label, QStringLiteral("ProductLabel"), QRect(4, 30, 36, 17));
+    productLabel.caption = QStringLiteral("Item");
+    b.productCombo(QRect(44, 28, 234, 60));
+    FormObjectDef &contact = b.add(FormObjectDef::TextBox, QStringLiteral("ContactID"), QRect(4, 52, 36, 19));
+    contact.boundField = QStringLiteral("ContactID");
+    contact.visible = 0;
+    b.edit().events.onPreSaveRec = QStringLiteral("setObj(\"ContactID\", $5)");
     return b.form();
 }
 
@@ -188,7 +227,7 @@ TEST(SampleFormsTest, RecipeHoldsTheFormsBuiltWithTheModel)
     FormsDatabase db;
     createSampleTables(db);
     FormStore store(db.connection());
-    for (const FormDefinition &form : {contactsCard(), ordersEntry()}) {
+    for (const FormDefinition &form : {contactsCard(), ordersEntry(), ordersOfContact()}) {
         ASSERT_TRUE(store.save(form)) << store.lastError().toStdString();
         // Every bound field is a field of the form's table, and every SQL opens.
         const QString table = form.recordSource.mid(7);
@@ -211,7 +250,8 @@ TEST(SampleFormsTest, RecipeHoldsTheFormsBuiltWithTheModel)
     ScriptedDialogService dialogs;
     dialogs.answerMessage();
     ASSERT_TRUE(ExchangeExporter(db.connection(), ExchangeFile::Kind::Forms)
-                    .run(exported, {QStringLiteral("Contacts card"), QStringLiteral("Orders entry")}));
+                    .run(exported, {QStringLiteral("Contacts card"), QStringLiteral("Orders entry"),
+                                    QStringLiteral("Orders of contact")}));
     QFile made(exported);
     ASSERT_TRUE(made.open(QIODevice::ReadOnly));
     const QByteArray bytes = made.readAll();

@@ -476,3 +476,41 @@ TEST_F(PropertySheetTest, WindowSizeIsKeptForTheNextSheet)
     showFor("CodeLabel");
     EXPECT_LT(sheet->width(), large.width());
 }
+
+// A subform's sheet shows its own rows and those of the form it shows; the form's rows are
+// written to that form, the object's rows to the object (its events stay its own).
+TEST_F(PropertySheetTest, SubformSheetEditsTheShownForm)
+{
+    storeProductsForm(QStringLiteral("Stock list"));
+    FormDefinition inner;
+    ASSERT_TRUE(FormStore(db.connection()).load("Stock list", inner));
+    designer->actions().setSubformContext(QString());
+    const int sub = add(designer, FormObjectDef::SubForm);
+    ASSERT_GE(sub, 0);
+    FormObjectDef def = designer->model().object(sub);
+    def.subformName = QStringLiteral("Stock list");
+    def.events.onLoadRec = QStringLiteral("$1 = 1");
+    designer->model().changeObjects({{sub, def}}, QStringLiteral("Subform"));
+    PropertySheet *sheet = showFor(def.name);
+    EXPECT_EQ(sheet->windowTitle(), "Properties - SubForm");
+    EXPECT_EQ(sheet->model().rows(), T::rows(T::Subject::SubForm));
+    EXPECT_EQ(editor<QComboBox>(T::FormSource)->currentText(), "Table: Products");
+    EXPECT_EQ(sheet->model().value(T::OnLoadRec).toString(), "");
+    choose(T::RecPosBar, "Do not display");
+    choose(T::AccessType, "0 - Read Only");
+    type(T::Width, "150");
+    EXPECT_TRUE(apply());
+    FormDefinition stored;
+    ASSERT_TRUE(FormStore(db.connection()).load("Stock list", stored));
+    EXPECT_EQ(stored.positionBar, int(FormDefinition::BarHidden));
+    EXPECT_EQ(stored.accessType, int(FormDefinition::ReadOnly));
+    EXPECT_EQ(stored.objects, inner.objects);
+    EXPECT_EQ(object(def.name).rect.width(), 150);
+    EXPECT_EQ(object(def.name).events.onLoadRec, "$1 = 1");
+
+    // A subform that shows no stored form has the object's rows alone.
+    def.subformName = QStringLiteral("No such form");
+    designer->model().changeObjects({{sub, def}}, QStringLiteral("Subform"));
+    sheet = showFor(def.name);
+    EXPECT_EQ(sheet->model().rows(), T::subformOwnRows());
+}

@@ -267,3 +267,50 @@ TEST(FormToolTest, RunDrivesTheFormView)
 }
 
 } // namespace
+
+namespace {
+
+// generate stores a form laid out as the form wizard lays it out; wrong names, fields,
+// sources and colours fail with the reason and store nothing.
+TEST(FormToolTest, GenerateStoresAWizardForm)
+{
+    FormsDatabase db;
+    const ToolRun card = runTool({"generate", db.path(), "Table: Products", "Card", "--labels-above"});
+    ASSERT_EQ(card.exitCode, 0) << text(card).toStdString();
+    FormDefinition form;
+    ASSERT_TRUE(FormStore(db.connection()).load("Card", form));
+    QStringList kinds;
+    for (const FormObjectDef &def : form.objects)
+        kinds << FormObjectDef::kindCode(def.kind) + QLatin1Char(' ') + (def.isBound() ? def.boundField : def.caption);
+    EXPECT_EQ(kinds, QStringList({"lbl Products", "lbl Code", "txt Code", "lbl Name", "txt Name", "chk InStock"}));
+    EXPECT_EQ(form.objects.at(2).rect.x(), 3);
+    EXPECT_EQ(form.accessType, int(FormDefinition::FullAccess));
+
+    const ToolRun blank = runTool({"generate", db.path(), "SQL  : SELECT [Code] FROM [Products]", "Blank", "--blank",
+                                   "--read-only", "--back", "255#255#0"});
+    ASSERT_EQ(blank.exitCode, 0) << text(blank).toStdString();
+    ASSERT_TRUE(FormStore(db.connection()).load("Blank", form));
+    EXPECT_TRUE(form.objects.isEmpty());
+    EXPECT_EQ(form.accessType, int(FormDefinition::ReadOnly));
+    EXPECT_EQ(form.backColour, 0x00FFFF);
+
+    const struct {
+        QStringList args;
+        int exitCode;
+        QString says;
+    } failures[] = {
+        {{"Table: Products", "card"}, 1, "A form with that name already exists!"},
+        {{"Table: Products", "Other", "--fields", "Code,Nope"}, 1, "the source has no field Nope"},
+        {{"Table: Nowhere", "Other"}, 1, "Error"},
+        {{"Table: Products", "Other", "--back", "300#0#0"}, 2, "is no colour"},
+        {{"Table: Products"}, 2, "usage: dorvane-form generate"},
+    };
+    for (const auto &failure : failures) {
+        const ToolRun r = runTool(QStringList{"generate", db.path()} + failure.args);
+        EXPECT_EQ(r.exitCode, failure.exitCode) << text(r).toStdString();
+        EXPECT_TRUE(r.err.contains(failure.says)) << text(r).toStdString();
+    }
+    EXPECT_EQ(FormStore(db.connection()).formNames(), QStringList({"Card", "Blank"}));
+}
+
+} // namespace

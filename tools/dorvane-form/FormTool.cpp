@@ -44,6 +44,7 @@ QString FormTool::helpText()
         "  export-queries DB FILE.dqr [NAME...]\n"
         "  import-queries DB FILE.dqr [NAME...]\n"
         "  run DB FORM [--answer TEXT]... [--do ACTION]...   the form view (run --help)\n"
+        "  generate DB SOURCE FORM [OPTIONS]  a form made as the form wizard does (generate --help)\n"
         "  shortcut DB table|single|query|form NAME [SHORTCUT]\n"
         "                                   a desktop shortcut that opens the table (in table or\n"
         "                                   single-record view), query or form; named SHORTCUT\n"

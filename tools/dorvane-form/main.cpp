@@ -2,6 +2,7 @@
 //   dorvane-form COMMAND DATABASE [ARGUMENTS]   (dorvane-form --help lists them)
 
 #include "ConsoleDialogService.h"
+#include "FormGenerateCommand.h"
 #include "FormRunCommand.h"
 #include "FormTool.h"
 
@@ -28,6 +29,8 @@ int main(int argc, char **argv)
     // run opens the real form view: it makes the widgets' application itself.
     if (argc > 1 && qstrcmp(argv[1], "run") == 0)
         return FormRunCommand::main(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "generate") == 0)
+        return FormGenerateCommand::main(argc, argv);
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
