@@ -238,8 +238,24 @@ void FormWindow::buildFormView()
     const QSize available = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableSize()
                                                              : QSize(1024, 768);
     const int height = qMax(form.designClientSize.height(), qMin(form.contentHeight + 20, 700));
-    if (!m_embedded)
+    if (!m_embedded) {
         resize(qMin(available.width(), qMax(m_designWidth, 260)), qMin(available.height() - 60, height + 90));
+        keepOnScreen();
+    }
+}
+
+// The window is up (and centred at its first, small size) before the form sets its size;
+// grown, it would hang off the bottom of the screen.
+void FormWindow::keepOnScreen()
+{
+    if (!isVisible() || !screen())
+        return;
+    const QRect area = screen()->availableGeometry();
+    QRect frame = frameGeometry();
+    if (area.contains(frame))
+        return;
+    frame.moveCenter(area.center());
+    move(qMax(frame.left(), area.left()), qMax(frame.top(), area.top()));
 }
 
 QMenu *FormWindow::menu(const QString &title)

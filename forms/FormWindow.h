@@ -140,6 +140,7 @@ private:
     void buildObjects();
     void applyAccess();
     void layoutSurface();
+    void keepOnScreen();
     void tearDownFormView();
     bool handleKey(QKeyEvent *event);
     bool handleMouse(QWidget *receiver, QMouseEvent *event, bool doubleTap);
