@@ -200,6 +200,8 @@ FormDesigner::~FormDesigner()
     disconnect(m_model.get(), nullptr, this, nullptr);
     disconnect(m_model->undoStack(), nullptr, this, nullptr);
     disconnect(m_selection.get(), nullptr, this, nullptr);
+    if (m_surface)
+        disconnect(m_surface, nullptr, this, nullptr);
     SubFormObject::designerClosed(m_registeredName);
     // The surface's objects point into the model: they go first.
     delete m_sheet;
@@ -618,6 +620,8 @@ void FormDesigner::tearDown()
     m_window.setDesignCloseCheck({});
     if (m_sheet)
         m_sheet->deleteLater();
+    if (m_surface)
+        disconnect(m_surface, nullptr, this, nullptr);
     if (m_view)
         m_view->deleteLater();
     m_view = nullptr;

@@ -71,6 +71,9 @@ SubformDesigner::SubformDesigner(CDBConnection &connection, const QString &formN
 
 SubformDesigner::~SubformDesigner()
 {
+    // The model's last signals (its history cleared) reach no one outside.
+    disconnect(m_model.get(), nullptr, nullptr, nullptr);
+    disconnect(m_model->undoStack(), nullptr, nullptr, nullptr);
     setRegistered(false);
     // The surface's objects point into the model: they go first.
     delete m_scroll;
