@@ -25,8 +25,11 @@ SubformDesigner::SubformDesigner(CDBConnection &connection, const QString &formN
     m_valid = FormDesigner::loadForDesign(connection, formName.trimmed(), form);
     if (!m_valid)
         return;
-    if (form.name.isEmpty())
+    if (form.name.isEmpty()) {
+        // A new form starts white, as the wizard makes them, not black.
+        form.backColour = 0xFFFFFF;
         m_model->loadNew(form, false);
+    }
     else
         m_model->load(form);
 
