@@ -47,6 +47,22 @@ protected:
         }
         ASSERT_TRUE(FormStore(db.connection()).save(form));
     }
+
+    // "Outer" showing "Inner" in Sub0, open in the designer.
+    void openOuterOnInner()
+    {
+        storeProductsForm(QStringLiteral("Inner"));
+        storeShowing(QStringLiteral("Outer"), {"Inner"});
+        opened.outer = openDesigner("Outer");
+        ASSERT_NE(opened.outer, nullptr);
+        opened.design = designIn(opened.outer, "Sub0");
+        ASSERT_NE(opened.design, nullptr);
+    }
+
+    struct {
+        FormDesigner *outer = nullptr;
+        SubformDesigner *design = nullptr;
+    } opened;
 };
 
 // In the designer a subform shows a still picture of its form's objects, or says why it
@@ -95,12 +111,9 @@ TEST_F(SubFormDesignTest, DesignerShowsTheFormOrWhyNot)
 // keyboard; the outer Save Form stores them, and the form view shows the form so.
 TEST_F(SubFormDesignTest, EditsInPlaceAreSavedWithTheOuterForm)
 {
-    storeProductsForm(QStringLiteral("Inner"));
-    storeShowing(QStringLiteral("Outer"), {"Inner"});
-    FormDesigner *outer = openDesigner("Outer");
-    ASSERT_NE(outer, nullptr);
-    SubformDesigner *design = designIn(outer, "Sub0");
-    ASSERT_NE(design, nullptr);
+    ASSERT_NO_FATAL_FAILURE(openOuterOnInner());
+    FormDesigner *outer = opened.outer;
+    SubformDesigner *design = opened.design;
     const int code = design->model().idOfName("Code");
 
     tapInside(outer, design, QPoint(110, 20));
@@ -147,12 +160,9 @@ TEST_F(SubFormDesignTest, EditsInPlaceAreSavedWithTheOuterForm)
 // design the keyboard is in.
 TEST_F(SubFormDesignTest, DeletingInsideNamesTheSubform)
 {
-    storeProductsForm(QStringLiteral("Inner"));
-    storeShowing(QStringLiteral("Outer"), {"Inner"});
-    FormDesigner *outer = openDesigner("Outer");
-    ASSERT_NE(outer, nullptr);
-    SubformDesigner *design = designIn(outer, "Sub0");
-    ASSERT_NE(design, nullptr);
+    ASSERT_NO_FATAL_FAILURE(openOuterOnInner());
+    FormDesigner *outer = opened.outer;
+    SubformDesigner *design = opened.design;
     const int outerCount = outer->model().count();
 
     tapInside(outer, design, QPoint(110, 20));
