@@ -285,6 +285,8 @@ void DesignSurface::placeDesign(int id, SubFormObject *subform)
         connect(design->model().undoStack(), &QUndoStack::indexChanged, this, &DesignSurface::innerDesignChanged);
         connect(design->surface(), &DesignSurface::innerDesignChanged, this, &DesignSurface::innerDesignChanged);
         connect(design->surface(), &DesignSurface::engaged, this, &DesignSurface::engaged);
+        // Its context menu is the window's Form menu, whose commands act on it.
+        connect(design->surface(), &DesignSurface::contextMenuRequested, this, &DesignSurface::contextMenuRequested);
         m_designs.insert(id, design);
     }
     design->setSubformName(def.name);
