@@ -24,6 +24,9 @@ public:
         CDBConnection *connection = nullptr;
         bool design = false;
         QStringList containers;
+        // In the designer a subform leaves its frame empty for the designer to fill (with a
+        // designer of the shown form) instead of drawing a still picture of it.
+        bool designInPlace = false;
     };
 
     static FormObject *create(const FormObjectDef &definition, QWidget *surface, const Context &context,

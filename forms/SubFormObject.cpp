@@ -39,6 +39,8 @@ SubFormObject::SubFormObject(const FormObjectDef &definition, const FormObjectFa
         showPlaceholder(QStringLiteral("A form can't contain itself"));
     else if (context.design && !shown.isEmpty() && isOpenInDesigner(shown))
         showPlaceholder(QStringLiteral("Form can only be displayed once in form design view"));
+    else if (shown.isEmpty() && context.design && context.designInPlace)
+        return; // a designer of a new, empty form takes the frame
     else if (shown.isEmpty())
         showPlaceholder(context.design ? QStringLiteral("<[New form]>")
                                        : QStringLiteral("Subform is not assigned to a form"));
@@ -129,6 +131,8 @@ void SubFormObject::buildDesignPicture(const FormObjectFactory::Context &context
         showPlaceholder(QStringLiteral("Form \"%1\" not found").arg(m_definition.subformName.trimmed()));
         return;
     }
+    if (context.designInPlace)
+        return;
     if (!store.load(m_definition.subformName.trimmed(), form)) {
         showPlaceholder(QStringLiteral("Form \"%1\" could not be loaded").arg(m_definition.subformName.trimmed()));
         return;

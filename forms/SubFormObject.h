@@ -12,7 +12,8 @@ class QLabel;
 
 // A subform: another stored form shown inside this one, in the object's rectangle. In
 // form view it is a whole form window without a border (its own records, objects, events
-// and position bar); in the designer a still picture of the form's objects. Where the form
+// and position bar); in the designer a still picture of the form's objects, or nothing
+// when the designer puts a designer of the form in its place. Where the form
 // cannot be shown (it would contain itself, it is open in a designer, none is named, it
 // cannot be loaded) a framed placeholder says why.
 //
@@ -34,6 +35,8 @@ public:
     FormSession *innerSession() const;
     // The placeholder's text ("Subform" and the reason), or "" when the form is shown.
     QString placeholderText() const;
+    // Shows the framed placeholder with the reason instead of the form.
+    void showPlaceholder(const QString &reason);
 
     // The names of the forms open in a designer (trimmed, lower case): a form shows in one
     // design view at a time.
@@ -45,7 +48,6 @@ public:
     static QString key(const QString &formName);
 
 private:
-    void showPlaceholder(const QString &reason);
     void buildInnerView(const FormObjectFactory::Context &context);
     void buildDesignPicture(const FormObjectFactory::Context &context);
 

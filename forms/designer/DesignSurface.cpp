@@ -5,18 +5,23 @@
 #include "DesignModel.h"
 #include "DesignSelection.h"
 #include "FormObject.h"
+#include "SubFormObject.h"
+#include "SubformDesigner.h"
 
 #include <QComboBox>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QLayout>
 #include <QRubberBand>
+#include <QUndoStack>
 
 namespace {
 
 constexpr int kHandleSize = 7;
 constexpr int kSubformMargin = 5;
+quint64 g_engagements = 0;
 
 const int kHandleEdges[8] = {
     DesignPlacement::Left | DesignPlacement::Top,    DesignPlacement::Top,
@@ -134,22 +139,51 @@ void DesignSurface::formChanged()
 
 void DesignSurface::rebuild()
 {
-    for (FormObject *object : qAsConst(m_items)) {
-        delete object->widget();
-        delete object;
-    }
-    m_items.clear();
+    for (int id : m_items.keys())
+        dropItem(id);
     formChanged();
     for (int id : m_model.ids())
         insertItem(id);
 }
 
+// Deletes an object's widget; a designer in its place waits for the replacement.
+void DesignSurface::dropItem(int id)
+{
+    if (SubformDesigner *design = m_designs.value(id)) {
+        design->hide();
+        design->setParent(this);
+    }
+    FormObject *object = m_items.take(id);
+    if (object) {
+        delete object->widget();
+        delete object;
+    }
+}
+
+SubformDesigner *DesignSurface::innerDesign(int id) const
+{
+    SubformDesigner *design = m_designs.value(id);
+    return design && design->isVisibleTo(this) ? design : nullptr;
+}
+
 void DesignSurface::insertItem(int id)
 {
     const FormObjectDef &def = m_model.object(id);
+    // A waiting designer of the same form goes back in; it is not "open elsewhere".
+    SubformDesigner *kept = m_designs.value(id);
+    if (kept && (def.kind != FormObjectDef::SubForm || kept->formKey() != SubFormObject::key(def.subformName))) {
+        releaseDesign(id);
+        kept = nullptr;
+    }
+    if (kept)
+        kept->setRegistered(false);
     FormObject *object = FormObjectFactory::create(def, this, m_context, this);
-    if (!object)
+    if (kept)
+        kept->setRegistered(true);
+    if (!object) {
+        releaseDesign(id);
         return;
+    }
     QWidget *widget = object->widget();
     switch (def.kind) {
     case FormObjectDef::TextBox:
@@ -182,6 +216,10 @@ void DesignSurface::insertItem(int id)
         widget->setGraphicsEffect(fade);
     }
     makeInert(widget);
+    if (auto *subform = qobject_cast<SubFormObject *>(object))
+        placeDesign(id, subform);
+    for (SubformDesigner *design : widget->findChildren<SubformDesigner *>())
+        design->activate();
     m_items.insert(id, object);
     restack(id);
     m_overlay->update();
@@ -204,13 +242,12 @@ void DesignSurface::restack(int id)
 
 void DesignSurface::removeItem(int id)
 {
-    FormObject *object = m_items.take(id);
     m_selection.forget(id);
     m_liveRects.remove(id);
-    if (object) {
-        delete object->widget();
-        delete object;
-    }
+    dropItem(id);
+    // Kept for an undo only when it holds edits.
+    if (SubformDesigner *design = m_designs.value(id); design && !design->isChanged())
+        releaseDesign(id);
     m_overlay->update();
 }
 
@@ -220,14 +257,69 @@ void DesignSurface::changeItem(int id, bool geometryOnly)
     if (object && geometryOnly) {
         object->setRect(m_model.object(id).rect);
     } else {
-        FormObject *old = m_items.take(id);
-        if (old) {
-            delete old->widget();
-            delete old;
-        }
+        dropItem(id);
         insertItem(id);
     }
     m_overlay->update();
+}
+
+// In the subform's frame: the waiting designer of its form, or a new one.
+void DesignSurface::placeDesign(int id, SubFormObject *subform)
+{
+    if (!m_context.designInPlace || !m_context.connection || !subform->placeholderText().isEmpty()) {
+        releaseDesign(id);
+        return;
+    }
+    const FormObjectDef &def = m_model.object(id);
+    SubformDesigner *design = m_designs.value(id);
+    if (!design) {
+        design = new SubformDesigner(*m_context.connection, def.subformName, def.name, m_context);
+        if (!design->isValid()) {
+            delete design;
+            subform->showPlaceholder(QStringLiteral("Form \"%1\" could not be loaded").arg(def.subformName.trimmed()));
+            return;
+        }
+        connect(design, &SubformDesigner::saved, this,
+                [this, design](const QString &name) { linkSavedDesign(design, name); });
+        connect(&design->model(), &DesignModel::changedStateChanged, this, &DesignSurface::innerDesignChanged);
+        connect(design->model().undoStack(), &QUndoStack::indexChanged, this, &DesignSurface::innerDesignChanged);
+        connect(design->surface(), &DesignSurface::innerDesignChanged, this, &DesignSurface::innerDesignChanged);
+        connect(design->surface(), &DesignSurface::engaged, this, &DesignSurface::engaged);
+        // Its context menu is the window's Form menu, whose commands act on it.
+        connect(design->surface(), &DesignSurface::contextMenuRequested, this, &DesignSurface::contextMenuRequested);
+        m_designs.insert(id, design);
+    }
+    design->setSubformName(def.name);
+    subform->widget()->layout()->addWidget(design);
+    design->show();
+}
+
+// A designer no object shows any more: one with edits stays (hidden) until they are saved
+// or given up with the outer form; the others go.
+void DesignSurface::releaseDesign(int id)
+{
+    SubformDesigner *design = m_designs.take(id);
+    if (!design)
+        return;
+    design->hide();
+    design->setParent(this);
+    if (!design->isChanged())
+        design->deleteLater();
+}
+
+// A new form saved from a subform's place becomes the form the subform shows.
+void DesignSurface::linkSavedDesign(SubformDesigner *design, const QString &name)
+{
+    for (auto it = m_designs.cbegin(); it != m_designs.cend(); ++it) {
+        if (it.value() != design || !m_model.contains(it.key()))
+            continue;
+        FormObjectDef def = m_model.object(it.key());
+        if (!def.subformName.trimmed().isEmpty())
+            return;
+        def.subformName = name;
+        m_model.changeObjects({{it.key(), def}}, QStringLiteral("Subform Form"));
+        return;
+    }
 }
 
 QRect DesignSurface::currentRect(int id) const
@@ -291,8 +383,9 @@ int DesignSurface::objectAt(const QPoint &pos) const
     const QVector<int> ids = m_model.ids();
     for (int i = int(ids.size()) - 1; i >= 0; --i) {
         const int id = ids.at(i);
-        QRect r = currentRect(id);
-        // A combo box is picked by its edit part and the list room below alike.
+        // A combo box is picked by its edit part and the list room below alike; a subform
+        // by its frame too (inside, its own designer takes the mouse).
+        const QRect r = selectionFrame(id);
         if (r.contains(pos))
             return id;
     }
@@ -350,8 +443,17 @@ void DesignSurface::paintSelection(QPainter &painter) const
     }
 }
 
+void DesignSurface::focusInEvent(QFocusEvent *event)
+{
+    m_engagedAt = ++g_engagements;
+    emit engaged();
+    QWidget::focusInEvent(event);
+}
+
 void DesignSurface::mousePressEvent(QMouseEvent *event)
 {
+    m_engagedAt = ++g_engagements;
+    emit engaged();
     setFocus(Qt::MouseFocusReason);
     m_actions.placement().setCentreNext(true);
     if (event->button() != Qt::LeftButton)

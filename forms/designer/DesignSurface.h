@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QVector>
 #include <QWidget>
@@ -13,6 +14,8 @@ class DesignModel;
 class DesignSelection;
 class FormObject;
 class QRubberBand;
+class SubFormObject;
+class SubformDesigner;
 
 // The design surface: the form's objects as the real controls of the form view, showing
 // their design texts ("[Field]", "<[unbound]>") and taking no input of their own. The
@@ -20,7 +23,8 @@ class QRubberBand;
 // adds to the selection), a drag moves the selection or, from a handle, sizes the current
 // object, a drag on the empty surface selects what it spans; cursor keys move, with Shift
 // they size; Delete deletes; Tab steps through the objects. A frame with handles over the
-// objects shows the selection.
+// objects shows the selection. A subform object holds a designer of the form it shows,
+// which takes the input inside it; the subform itself is picked by its frame around it.
 class DesignSurface : public QWidget {
     Q_OBJECT
 public:
@@ -53,6 +57,11 @@ public:
     QRect selectionFrame(int id) const;
     // Makes every object's widget anew (the form a subform shows has changed).
     void rebuild();
+    // When the surface last took a press or the keyboard focus (a count that grows): of
+    // a form and the forms designed in its subforms, the latest is the one being edited.
+    quint64 engagedAt() const { return m_engagedAt; }
+    // The designer shown in a subform object's place, or null.
+    SubformDesigner *innerDesign(int id) const;
     // What an object's widget shows in the designer.
     static QString designText(const FormObjectDef &def);
 
@@ -60,6 +69,10 @@ signals:
     // A double-click on an object.
     void propertiesRequested();
     void contextMenuRequested(const QPoint &globalPos);
+    // A form designed in a subform's place (at any depth) was edited or saved.
+    void innerDesignChanged();
+    // This surface or one in a subform's place took a press or the focus.
+    void engaged();
     // The form's right edge was dragged to a new width.
     void formWidthChanged(int width);
 
@@ -72,6 +85,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     class Overlay;
@@ -89,15 +103,24 @@ private:
     void paintSelection(QPainter &painter) const;
     void finishDrag(const QPoint &pos);
     void stepCurrent(bool forward);
+    void dropItem(int id);
+    void placeDesign(int id, SubFormObject *subform);
+    void releaseDesign(int id);
+    void linkSavedDesign(SubformDesigner *design, const QString &name);
 
     DesignActions &m_actions;
     DesignModel &m_model;
     DesignSelection &m_selection;
     FormObjectFactory::Context m_context;
     QHash<int, FormObject *> m_items;
+    // The designers in subform objects' places, by object id. One whose object goes (it is
+    // deleted, or made anew) waits hidden on the surface for its replacement, so that edits
+    // in it survive an undo or a property change; a changed one stays until it is saved.
+    QHash<int, QPointer<SubformDesigner>> m_designs;
     Overlay *m_overlay = nullptr;
     QRubberBand *m_band = nullptr;
     bool m_multiple = false;
+    quint64 m_engagedAt = 0;
     bool m_sticky = false;
 
     Drag m_drag = Drag::None;

@@ -22,6 +22,7 @@
 #include "ResultsWindow.h"
 #include "SettingsKey.h"
 #include "SubFormObject.h"
+#include "SubformDesigner.h"
 #include "SystemTables.h"
 #include "VariableDialog.h"
 
@@ -199,21 +200,19 @@ FormDesigner::~FormDesigner()
     disconnect(m_model.get(), nullptr, this, nullptr);
     disconnect(m_model->undoStack(), nullptr, this, nullptr);
     disconnect(m_selection.get(), nullptr, this, nullptr);
+    if (m_surface)
+        disconnect(m_surface, nullptr, this, nullptr);
     SubFormObject::designerClosed(m_registeredName);
     // The surface's objects point into the model: they go first.
     delete m_sheet;
     delete m_view;
 }
 
-bool FormDesigner::start(const QString &name, const FormDefinition *prepared)
+bool FormDesigner::loadForDesign(CDBConnection &connection, const QString &name, FormDefinition &form)
 {
-    // A database made elsewhere may lack the tables the form is saved in.
-    SystemTables::ensureFormTables(m_window.connection());
-    FormDefinition form;
-    if (prepared) {
-        form = *prepared;
-    } else if (!name.isEmpty()) {
-        FormStore store(m_window.connection());
+    form = FormDefinition();
+    if (!name.isEmpty()) {
+        FormStore store(connection);
         FormStore::LoadOptions options;
         options.clientSize = QSize(kNewFormWidth, kNewFormHeight);
         if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -222,6 +221,28 @@ bool FormDesigner::start(const QString &name, const FormDefinition *prepared)
             return false;
         form.name = name;
     }
+    fitDesignSize(form);
+    return true;
+}
+
+// The form's width is its design width; a form without one starts at a width of its own.
+void FormDesigner::fitDesignSize(FormDefinition &form)
+{
+    if (form.designClientSize.width() <= 0)
+        form.designClientSize.setWidth(kNewFormWidth);
+    if (form.designClientSize.height() <= 0)
+        form.designClientSize.setHeight(kNewFormHeight);
+}
+
+bool FormDesigner::start(const QString &name, const FormDefinition *prepared)
+{
+    // A database made elsewhere may lack the tables the form is saved in.
+    SystemTables::ensureFormTables(m_window.connection());
+    FormDefinition form;
+    if (prepared)
+        form = *prepared;
+    else if (!loadForDesign(m_window.connection(), name, form))
+        return false;
     if (!form.recordSource.trimmed().isEmpty()) {
         const FormRecordSource::Result opened = m_source->open(form.recordSource);
         if (opened == FormRecordSource::Result::Cancelled)
@@ -229,11 +250,7 @@ bool FormDesigner::start(const QString &name, const FormDefinition *prepared)
         // A source that cannot be resolved still leaves the form to the designer.
         m_sourceFailed = opened != FormRecordSource::Result::Opened;
     }
-    // The form's width is its design width; a form without one starts at a width of its own.
-    if (form.designClientSize.width() <= 0)
-        form.designClientSize.setWidth(kNewFormWidth);
-    if (form.designClientSize.height() <= 0)
-        form.designClientSize.setHeight(kNewFormHeight);
+    fitDesignSize(form);
     // An empty new form has nothing to save until something is designed.
     if (prepared || name.isEmpty())
         m_model->loadNew(form, prepared != nullptr);
@@ -268,6 +285,7 @@ void FormDesigner::buildView()
     context.falseText = m_window.connection().falseText();
     context.connection = &m_window.connection();
     context.design = true;
+    context.designInPlace = true;
     m_surface = new DesignSurface(*m_actions, *m_model, *m_selection, context);
     m_scroll->setWidget(m_surface);
     layout->addWidget(m_panel);
@@ -280,6 +298,11 @@ void FormDesigner::buildView()
     connect(m_panel, &ControlPanel::addRequested, this, &FormDesigner::addFromPanel);
     connect(m_panel, &ControlPanel::multipleSelectionChanged, m_surface, &DesignSurface::setMultipleSelection);
     connect(m_surface, &DesignSurface::propertiesRequested, this, &FormDesigner::showObjectProperties);
+    connect(m_surface, &DesignSurface::innerDesignChanged, this, [this] {
+        updateTitle();
+        updateCommands();
+    });
+    connect(m_surface, &DesignSurface::engaged, this, &FormDesigner::updateCommands);
     connect(m_surface, &DesignSurface::formWidthChanged, this, [this](int width) {
         FormDefinition properties = m_model->form();
         properties.designClientSize.setWidth(width);
@@ -341,9 +364,8 @@ void FormDesigner::buildMenus()
     w.addCommand(file, QStringLiteral("Close Form"), FormWindow::CmdCloseForm, [this] { m_window.closeCommand(); });
 
     QMenu *form = w.menu(QStringLiteral("Form"));
-    QUndoStack *undo = m_model->undoStack();
-    w.addCommand(form, QStringLiteral("Undo"), CmdUndo, [undo] { undo->undo(); })->setShortcut(QKeySequence::Undo);
-    w.addCommand(form, QStringLiteral("Redo"), CmdRedo, [undo] { undo->redo(); })
+    w.addCommand(form, QStringLiteral("Undo"), CmdUndo, [this] { acting().model->undoStack()->undo(); })->setShortcut(QKeySequence::Undo);
+    w.addCommand(form, QStringLiteral("Redo"), CmdRedo, [this] { acting().model->undoStack()->redo(); })
         ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     form->addSeparator();
     w.addCommand(form, QStringLiteral("Form Properties and Events..."), CmdFormProperties,
@@ -369,16 +391,16 @@ void FormDesigner::buildMenus()
                                    [this] { setSticky(m_window.command(CmdStickyObjects)->isChecked()); });
     sticky->setCheckable(true);
     sticky->setChecked(m_surface->sticky());
-    w.addCommand(form, QStringLiteral("Select All Objects"), CmdSelectAll, [this] { m_actions->selectAll(); })
+    w.addCommand(form, QStringLiteral("Select All Objects"), CmdSelectAll, [this] { acting().actions->selectAll(); })
         ->setShortcut(QKeySequence::SelectAll);
-    w.addCommand(form, QStringLiteral("Clear Form"), CmdClearForm, [this] { m_actions->clearForm(); });
-    w.addCommand(form, QStringLiteral("Add Label For Object"), CmdAddLabel, [this] { m_actions->addLabelForObject(); });
+    w.addCommand(form, QStringLiteral("Clear Form"), CmdClearForm, [this] { acting().actions->clearForm(); });
+    w.addCommand(form, QStringLiteral("Add Label For Object"), CmdAddLabel, [this] { acting().actions->addLabelForObject(); });
     form->addSeparator();
-    w.addCommand(form, QStringLiteral("Cut"), CmdCut, [this] { m_actions->cut(); })->setShortcut(QKeySequence::Cut);
-    w.addCommand(form, QStringLiteral("Copy"), CmdCopy, [this] { m_actions->copy(); })->setShortcut(QKeySequence::Copy);
-    w.addCommand(form, QStringLiteral("Paste"), CmdPaste, [this] { m_actions->paste(); })
+    w.addCommand(form, QStringLiteral("Cut"), CmdCut, [this] { acting().actions->cut(); })->setShortcut(QKeySequence::Cut);
+    w.addCommand(form, QStringLiteral("Copy"), CmdCopy, [this] { acting().actions->copy(); })->setShortcut(QKeySequence::Copy);
+    w.addCommand(form, QStringLiteral("Paste"), CmdPaste, [this] { acting().actions->paste(); })
         ->setShortcut(QKeySequence::Paste);
-    w.addCommand(form, QStringLiteral("Delete"), CmdDelete, [this] { m_actions->deleteSelected(); });
+    w.addCommand(form, QStringLiteral("Delete"), CmdDelete, [this] { acting().actions->deleteSelected(); });
     form->addSeparator();
     w.addCommand(form, QStringLiteral("Form View"), FormWindow::CmdFormView, [this] { switchToFormView(); })
         ->setEnabled(!m_sourceFailed);
@@ -415,7 +437,7 @@ void FormDesigner::buildMenus()
 
 void FormDesigner::updateCommands()
 {
-    QUndoStack *undo = m_model->undoStack();
+    QUndoStack *undo = acting().model->undoStack();
     if (QAction *a = m_window.command(CmdUndo)) {
         a->setEnabled(undo->canUndo());
         a->setText(undo->canUndo() ? QStringLiteral("Undo %1").arg(undo->undoText()) : QStringLiteral("Undo"));
@@ -430,7 +452,7 @@ void FormDesigner::updateTitle()
 {
     const QString name = m_model->isNew() ? QStringLiteral("New Form") : m_model->formName();
     m_window.setWindowTitle(name + QStringLiteral(" - Form Design[*]"));
-    m_window.setWindowModified(m_model->isChanged());
+    m_window.setWindowModified(isChanged());
 }
 
 void FormDesigner::layoutSurface()
@@ -485,23 +507,76 @@ void FormDesigner::setSticky(bool on)
         action->setChecked(on);
 }
 
+// The edit commands act on the design last pressed or focused: a subform's, or the form's.
+FormDesigner::Acting FormDesigner::acting() const
+{
+    Acting acting{m_actions.get(), m_model.get()};
+    quint64 latest = m_surface ? m_surface->engagedAt() : 0;
+    for (SubformDesigner *design : innerDesigns()) {
+        if (design->isVisibleTo(m_surface) && design->surface()->engagedAt() > latest) {
+            latest = design->surface()->engagedAt();
+            acting = {&design->actions(), &design->model()};
+        }
+    }
+    return acting;
+}
+
+// Innermost first: a new form saved inside another names itself in that one's design.
+QVector<SubformDesigner *> FormDesigner::innerDesigns() const
+{
+    QVector<SubformDesigner *> designs;
+    if (m_surface)
+        for (SubformDesigner *design : m_surface->findChildren<SubformDesigner *>())
+            designs.prepend(design);
+    return designs;
+}
+
+bool FormDesigner::isChanged() const
+{
+    const QVector<SubformDesigner *> designs = innerDesigns();
+    return m_model->isChanged()
+           || std::any_of(designs.cbegin(), designs.cend(), [](SubformDesigner *d) { return d->isChanged(); });
+}
+
+// The forms edited in subforms' places are saved with the form around them.
+bool FormDesigner::saveInner()
+{
+    for (const QPointer<SubformDesigner> &design : asPointers(innerDesigns()))
+        if (design && design->isChanged() && !design->actions().save())
+            return false;
+    return true;
+}
+
+bool FormDesigner::leaveInner()
+{
+    for (const QPointer<SubformDesigner> &design : asPointers(innerDesigns()))
+        if (design && design->isChanged() && design->actions().confirmLeave() != DesignActions::Leave::Proceed)
+            return false;
+    return true;
+}
+
+QVector<QPointer<SubformDesigner>> FormDesigner::asPointers(const QVector<SubformDesigner *> &designs)
+{
+    return QVector<QPointer<SubformDesigner>>(designs.cbegin(), designs.cend());
+}
+
 bool FormDesigner::save()
 {
-    if (!settleSheet())
+    if (!settleSheet() || !saveInner())
         return false;
     return m_actions->save();
 }
 
 bool FormDesigner::saveAs()
 {
-    if (!settleSheet())
+    if (!settleSheet() || !saveInner())
         return false;
     return m_actions->saveAs();
 }
 
 bool FormDesigner::closeCheck()
 {
-    if (!settleSheet())
+    if (!settleSheet() || !leaveInner())
         return false;
     if (m_actions->confirmLeave() != DesignActions::Leave::Proceed)
         return false;
@@ -512,7 +587,7 @@ bool FormDesigner::closeCheck()
 
 bool FormDesigner::switchToFormView()
 {
-    if (!settleSheet() || m_actions->confirmLeave() != DesignActions::Leave::Proceed)
+    if (!settleSheet() || !leaveInner() || m_actions->confirmLeave() != DesignActions::Leave::Proceed)
         return false;
     if (m_model->isNew()) {
         tell(QStringLiteral("Cannot load this form in form view.\nForm must be saved first."), QStringLiteral("Error"));
@@ -545,6 +620,8 @@ void FormDesigner::tearDown()
     m_window.setDesignCloseCheck({});
     if (m_sheet)
         m_sheet->deleteLater();
+    if (m_surface)
+        disconnect(m_surface, nullptr, this, nullptr);
     if (m_view)
         m_view->deleteLater();
     m_view = nullptr;
@@ -660,7 +737,7 @@ bool FormDesigner::loadSheet(bool form)
     }
     FormDefinition shown;
     if (defs.size() == 1 && defs.first().kind == FormObjectDef::SubForm) {
-        const bool editable = shownFormOf(defs.first(), shown);
+        const bool editable = shownFormOf(m_selection->ids().first(), shown);
         context.sources = FormSourceList::entries(connection, shown.recordSource);
         model.loadSubform(defs.first(), editable ? &shown : nullptr, context);
     } else {
@@ -725,7 +802,8 @@ void FormDesigner::applyProperties()
         applyFormProperties();
         return;
     }
-    if (model.subject() == PropertyTable::Subject::SubForm && model.showsForm() && !applyShownForm(model))
+    if (model.subject() == PropertyTable::Subject::SubForm && model.showsForm() && !m_sheet->subjectIds().isEmpty()
+        && !applyShownForm(model, m_sheet->subjectIds().first()))
         return;
     QHash<int, FormObjectDef> changes;
     for (int id : m_sheet->subjectIds()) {
@@ -740,11 +818,16 @@ void FormDesigner::applyProperties()
     m_model->changeObjects(changes, QStringLiteral("Properties"));
 }
 
-// The stored form a subform shows, when its sheet may edit it: stored, not the form itself
-// or one it sits in, and not open in another designer.
-bool FormDesigner::shownFormOf(const FormObjectDef &def, FormDefinition &shown) const
+// The form a subform shows, when its sheet may edit it: the design in the subform's place,
+// or a stored form that is not the form itself or one it sits in, and not open in another
+// designer.
+bool FormDesigner::shownFormOf(int id, FormDefinition &shown) const
 {
-    const QString name = def.subformName.trimmed();
+    if (SubformDesigner *design = m_surface ? m_surface->innerDesign(id) : nullptr) {
+        shown = design->model().form();
+        return true;
+    }
+    const QString name = m_model->object(id).subformName.trimmed();
     if (name.isEmpty() || SubFormObject::key(name) == SubFormObject::key(m_model->formName())
         || SubFormObject::isOpenInDesigner(name))
         return false;
@@ -756,13 +839,18 @@ bool FormDesigner::shownFormOf(const FormObjectDef &def, FormDefinition &shown) 
 }
 
 // The shown form's rows are written to that form at once: it is a stored form of its own.
-bool FormDesigner::applyShownForm(const PropertyModel &model)
+bool FormDesigner::applyShownForm(const PropertyModel &model, int id)
 {
     const FormDefinition before = model.shownForm();
     FormDefinition after = model.appliedToForm(before);
     after.backColour = before.backColour;
     if (after == before)
         return true;
+    // A form designed in the subform's place takes them as an edit of that design.
+    if (SubformDesigner *design = m_surface ? m_surface->innerDesign(id) : nullptr) {
+        design->model().changeForm(after, QStringLiteral("Form Properties"));
+        return true;
+    }
     FormStore store(m_window.connection());
     if (!store.save(after)) {
         tell(QStringLiteral("Error saving form\n%1").arg(store.lastError()), QStringLiteral("Error!"), MsgIcon::Stop);

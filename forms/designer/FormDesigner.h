@@ -22,6 +22,7 @@ class FormWindow;
 class PropertyModel;
 class PropertySheet;
 class QWidget;
+class SubformDesigner;
 
 // The form designer in a form window: the green control panel, the design surface in its
 // scroll area, the File and Form menus, and the property sheet. It plugs into the form
@@ -79,6 +80,10 @@ public:
     // The designer password, asked before the designer opens; false when it was not given.
     static bool passwordGate(FormWindow &window);
 
+    // A stored form (or a new one for an empty name) as a designer edits it: loaded for the
+    // designer's size, with a design size. False when the stored form cannot be read.
+    static bool loadForDesign(CDBConnection &connection, const QString &name, FormDefinition &form);
+
     // The designer that a window shows, or null.
     static FormDesigner *of(const FormWindow &window);
 
@@ -104,8 +109,13 @@ public:
     bool switchToFormView();
     // Table View and Single Record View of the form's source.
     void showOtherView(FormHost::View view);
-    // Before the window closes: the sheet's changes, then the design's.
+    // Before the window closes: the sheet's changes, then the designs' in subforms' places,
+    // then the form's.
     bool closeCheck();
+    // The form or one of the forms designed in its subforms' places has unsaved changes.
+    bool isChanged() const;
+    // The designers in subform objects' places, at any depth, innermost first.
+    QVector<SubformDesigner *> innerDesigns() const;
 
     ~FormDesigner() override;
 
@@ -113,6 +123,7 @@ private:
     explicit FormDesigner(FormWindow &window);
     static int runWindow(CDBConnection &connection, QWidget *parent, const std::function<bool(FormWindow &)> &open);
     bool start(const QString &name, const FormDefinition *prepared);
+    static void fitDesignSize(FormDefinition &form);
     void buildView();
     void buildMenus();
     void tearDown();
@@ -128,8 +139,16 @@ private:
     bool loadSheet(bool form);
     PropertySheet *sheet();
     void setRegisteredName(const QString &name);
-    bool shownFormOf(const FormObjectDef &def, FormDefinition &shown) const;
-    bool applyShownForm(const PropertyModel &model);
+    bool shownFormOf(int id, FormDefinition &shown) const;
+    bool applyShownForm(const PropertyModel &model, int id);
+    struct Acting {
+        DesignActions *actions;
+        DesignModel *model;
+    };
+    Acting acting() const;
+    bool saveInner();
+    bool leaveInner();
+    static QVector<QPointer<SubformDesigner>> asPointers(const QVector<SubformDesigner *> &designs);
 
     FormWindow &m_window;
     std::unique_ptr<DesignModel> m_model;

@@ -500,7 +500,13 @@ TEST_F(PropertySheetTest, SubformSheetEditsTheShownForm)
     choose(T::AccessType, "0 - Read Only");
     type(T::Width, "150");
     EXPECT_TRUE(apply());
+    // The shown form is designed in the subform's place: its rows are an edit of that
+    // design, stored when the outer form is saved.
     FormDefinition stored;
+    ASSERT_TRUE(FormStore(db.connection()).load("Stock list", stored));
+    EXPECT_EQ(stored.positionBar, inner.positionBar);
+    EXPECT_TRUE(designer->save());
+    ASSERT_TRUE(FormStore(db.connection()).load("Stock list", stored));
     ASSERT_TRUE(FormStore(db.connection()).load("Stock list", stored));
     EXPECT_EQ(stored.positionBar, int(FormDefinition::BarHidden));
     EXPECT_EQ(stored.accessType, int(FormDefinition::ReadOnly));
