@@ -8,7 +8,7 @@
 
 #include "DialogService.h"
 
-#include <optional>
+#include <memory>
 
 namespace {
 const QString kStop = QStringLiteral("+2rexSv");
@@ -224,7 +224,8 @@ QString Interpreter::executeStatement(const QString &text, int &pos, int end, bo
         return tooDeep();
 
     // The text of a run's line never changes, so what a statement starts with is found once.
-    std::optional<Head> parsed;
+    // Held on the heap: an empty optional of a Head would still be cleared on every call.
+    std::unique_ptr<Head> parsed;
     const Head *found = nullptr;
     const bool cacheable = run.statementStart < run.lineCount() && &text == &run.logical[run.statementStart];
     if (cacheable && pos == 0) {
@@ -242,8 +243,8 @@ QString Interpreter::executeStatement(const QString &text, int &pos, int end, bo
             it = run.heads.emplace(key, parseHead(text, pos, end)).first;
         found = &it->second;
     } else {
-        parsed = parseHead(text, pos, end);
-        found = &*parsed;
+        parsed = std::make_unique<Head>(parseHead(text, pos, end));
+        found = parsed.get();
     }
     // Heads of a run are never removed, so the pointer stays good while statements nest.
     const Head &head = *found;
@@ -294,8 +295,14 @@ QString Interpreter::executeStatement(const QString &text, int &pos, int end, bo
         if (head.variable < 0)
             return QStringLiteral("-1eError in '$' function. Variable named '") + head.variableName
                    + QStringLiteral("' is not defined.");
-        ScriptVariables::setAt(head.variable, args.slot[0], args.known[0] ? &args.number[0] : nullptr);
-        return std::move(args.slot[0]);
+        // Only a failure of a whole line is ever read back, so the text moves into the
+        // variable unless it reads as one.
+        if (isFailure(args.slot[0])) {
+            ScriptVariables::setAt(head.variable, args.slot[0], args.known[0] ? &args.number[0] : nullptr);
+            return std::move(args.slot[0]);
+        }
+        ScriptVariables::setAt(head.variable, std::move(args.slot[0]), args.known[0] ? &args.number[0] : nullptr);
+        return QString();
     }
 
     int minimum = 1;
