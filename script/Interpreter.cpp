@@ -94,6 +94,9 @@ int Interpreter::runCode(FormDispatch *form, const QString &code, const QString 
     }
     ScriptInterrupt::runEnded();
     m_run = outer;
+    // Texts of the last statements are not kept past the outermost run.
+    if (!outer)
+        m_args.clear();
 
     if (isError(result)) {
         const QString text = QStringLiteral("%1\nError at line#: %2 in Code for %3: %4")
@@ -280,7 +283,7 @@ QString Interpreter::executeStatement(const QString &text, int &pos, int end, bo
     const bool caseSensitive = head.caseSensitive;
     const bool arithmetic = head.arithmetic;
 
-    ScriptArgs args;
+    ScriptArgs &args = argsForDepth();
     pos = head.argStart;
     ExpressionEvaluator evaluator(*this);
     const QString status = evaluator.evaluate(text, pos, end, args, condition, arithmetic, caseSensitive);
@@ -339,6 +342,20 @@ QString Interpreter::executeStatement(const QString &text, int &pos, int end, bo
     if (!error.isEmpty())
         return QStringLiteral("-1eError in '%1' function. %2").arg(head.name, error);
     return result;
+}
+
+ScriptArgs &Interpreter::argsForDepth()
+{
+    // Each nesting level has its own set (a statement nests only through a deeper level),
+    // kept between statements so that one is not built and cleared for every line.
+    const size_t level = size_t(m_depth);
+    if (m_args.size() <= level)
+        m_args.resize(level + 1);
+    if (!m_args[level])
+        m_args[level] = std::make_unique<ScriptArgs>();
+    else
+        m_args[level]->reset();
+    return *m_args[level];
 }
 
 QString Interpreter::fieldReference(const QString &text, int &pos, int end)
@@ -449,11 +466,12 @@ QString Interpreter::runWhile(const QString &text)
         return QStringLiteral("-1ePlease check 'if' or 'elseif' condition.");
     const int statementStart = run.statementStart;
     ExpressionEvaluator evaluator(*this);
+    ScriptArgs args;
     for (;;) {
         run.current = whileLine;
         run.statementStart = statementStart;
         int pos = paren + 1;
-        ScriptArgs args;
+        args.reset();
         const QString status = evaluator.evaluate(text, pos, text.size(), args, true, true, false);
         if (!status.isEmpty())
             return status;

@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <memory>
+#include <vector>
+
 class FormDispatch;
 class FunctionCatalogue;
 
@@ -90,9 +93,11 @@ private:
     QString objectReference(const QString &text, int &pos, int end);
     QString callBuiltIn(const QString &name, const ScriptArgs &args);
     bool suppressed() const;
+    ScriptArgs &argsForDepth();
 
     FunctionCatalogue *m_catalogue;
     RunContext *m_run = nullptr;
+    std::vector<std::unique_ptr<ScriptArgs>> m_args;   // one per nesting level
     int m_depth = 0;
     bool m_onLoadOff = false;
     bool m_onGetFocusOff = false;
