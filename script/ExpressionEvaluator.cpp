@@ -10,7 +10,7 @@
 #include "NumberText.h"
 
 #include <cmath>
-#include <optional>
+#include <memory>
 
 namespace {
 using Step = ScanProgram::Step;
@@ -83,6 +83,9 @@ struct ScanState {
     bool accumulating = false;
     double acc = 0;
     QString accText;
+    // The accumulator's text when it is still a variable's or a token's own (no copy made);
+    // pinned into accText before anything runs that could change it.
+    const QString *accSource = nullptr;
     bool accTextValid = false;
     QChar pending;
     int sign = 1;
@@ -90,6 +93,9 @@ struct ScanState {
     bool lastWasOperator = false;
 
     bool deferText = false;
+    // A condition side that is one known number keeps its text where it is (a variable or
+    // a token of the line) until a text comparison or more text needs it.
+    const QString *source[2] = {nullptr, nullptr};
 
     ScanState(ScriptArgs &a, bool arith, bool condition) : args(a), arithmetic(arith), deferText(condition) {}
 
@@ -100,8 +106,18 @@ struct ScanState {
         sign = 1;
     }
 
+    void materialize(int i)
+    {
+        if (source[i]) {
+            args.slot[i] = *source[i];
+            source[i] = nullptr;
+        }
+    }
+
     void append(const QString &value)
     {
+        if (cur < 2)
+            materialize(cur);
         if (cur < 2 && args.lazy[cur]) {
             args.slot[cur] = ScriptNumber::toText(args.number[cur]);
             args.lazy[cur] = false;
@@ -116,6 +132,20 @@ struct ScanState {
             ++args.pieces[cur];
             args.known[cur] = false;
         }
+    }
+
+    // A number held by a variable or a token: stays there while the scan runs.
+    void appendHeldNumber(const QString &value, double number)
+    {
+        if (deferText && cur < 2 && args.pieces[cur] == 0 && args.slot[cur].isEmpty()) {
+            source[cur] = &value;
+            args.known[cur] = true;
+            args.number[cur] = number;
+            args.pieces[cur] = 1;
+            args.used[cur] = true;
+            return;
+        }
+        appendNumber(value, number);
     }
 
     void appendNumber(const QString &value, double number)
@@ -140,9 +170,10 @@ struct ScanState {
             accumulating = false;
             return;
         }
-        appendNumber(accTextValid ? accText : ScriptNumber::toText(acc), acc);
+        appendNumber(accTextValid ? (accSource ? *accSource : accText) : ScriptNumber::toText(acc), acc);
         accumulating = false;
         accTextValid = false;
+        accSource = nullptr;
         accText.clear();
     }
 
@@ -153,7 +184,9 @@ struct ScanState {
         if (value == std::trunc(value) && std::fabs(value) < 1e15 && !(value == 0 && std::signbit(value))) {
             acc = value;
             accTextValid = false;
+            accSource = nullptr;
         } else {
+            accSource = nullptr;
             accText = numberToText(value);
             acc = ScriptNumber::valueOf(accText);
             accTextValid = true;
@@ -178,6 +211,7 @@ struct ScanState {
                 accumulating = true;
                 acc = number;
                 accText = shared ? *shared : view.toString();
+                accSource = nullptr;
                 accTextValid = true;
             } else {
                 append(shared ? *shared : view.toString());
@@ -216,10 +250,10 @@ struct ScanState {
         } else if (followedByOperator) {
             accumulating = true;
             acc = number;
-            accText = value;
+            accSource = &value;
             accTextValid = true;
         } else {
-            appendNumber(value, number);
+            appendHeldNumber(value, number);
         }
         args.used[cur] = true;
         started = true;
@@ -240,15 +274,27 @@ struct ScanState {
         } else if (step.followed) {
             accumulating = true;
             acc = step.number;
-            accText = step.text;
+            accSource = &step.text;
             accTextValid = true;
         } else {
-            appendNumber(step.text, step.number);
+            appendHeldNumber(step.text, step.number);
         }
         args.used[cur] = true;
         started = true;
         lastWasOperator = false;
         return true;
+    }
+
+    // Before a call or a sub-expression runs: it may change a variable, or the scan may
+    // recompile the stretch it reads from.
+    void pin()
+    {
+        materialize(0);
+        materialize(1);
+        if (accSource) {
+            accText = *accSource;
+            accSource = nullptr;
+        }
     }
 
     void nextSlot()
@@ -401,12 +447,17 @@ QString ExpressionEvaluator::evaluateCondition(const QString &text, int &pos, in
     bool prior = false;
     bool sensitive = caseSensitive;
     bool first = true;
-    std::optional<ScriptArgs> rest;
+    // On the heap: only chains need it, and an empty optional would still be cleared.
+    std::unique_ptr<ScriptArgs> rest;
     for (;;) {
         // The first comparison scans straight into the caller's slots; only slot 0 is
         // read back in condition mode.
-        if (!first)
-            rest.emplace();
+        if (!first) {
+            if (rest)
+                *rest = ScriptArgs();
+            else
+                rest = std::make_unique<ScriptArgs>();
+        }
         ScriptArgs &part = first ? args : *rest;
         first = false;
         Connector stop = Connector::None;
@@ -547,6 +598,7 @@ QString ExpressionEvaluator::scan(const QString &text, int &pos, int end, Script
                     s.accumulating = true;
                     s.acc = 0;
                     s.accText.clear();
+                    s.accSource = nullptr;
                     s.accTextValid = true;
                     s.pending = step.ch;
                     s.sign = 1;
@@ -565,6 +617,7 @@ QString ExpressionEvaluator::scan(const QString &text, int &pos, int end, Script
                     ++commas;
                 break;
             case Kind::SubExpression: {
+                s.pin();
                 ScriptArgs inner;
                 int innerPos = step.at + 1;
                 const QString status = evaluate(text, innerPos, step.close, inner, conditionMode, arithmetic, false);
@@ -597,6 +650,7 @@ QString ExpressionEvaluator::scan(const QString &text, int &pos, int end, Script
                 s.lastWasOperator = false;
                 break;
             case Kind::Call: {
+                s.pin();
                 pos = step.at;
                 bool textResult = false;
                 const QString value = m_interpreter.executeStatement(text, pos, end, &textResult);
@@ -627,6 +681,11 @@ QString ExpressionEvaluator::scan(const QString &text, int &pos, int end, Script
             done = true;
     }
     s.flush();
+    // Both sides numbers: the comparison reads no text.
+    if (conditionMode && !(args.known[0] && args.known[1])) {
+        s.materialize(0);
+        s.materialize(1);
+    }
 
     if (!conditionMode) {
         int used = 0;

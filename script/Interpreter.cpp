@@ -8,7 +8,7 @@
 
 #include "DialogService.h"
 
-#include <optional>
+#include <memory>
 
 namespace {
 const QString kStop = QStringLiteral("+2rexSv");
@@ -94,6 +94,9 @@ int Interpreter::runCode(FormDispatch *form, const QString &code, const QString 
     }
     ScriptInterrupt::runEnded();
     m_run = outer;
+    // Texts of the last statements are not kept past the outermost run.
+    if (!outer)
+        m_args.clear();
 
     if (isError(result)) {
         const QString text = QStringLiteral("%1\nError at line#: %2 in Code for %3: %4")
@@ -224,7 +227,8 @@ QString Interpreter::executeStatement(const QString &text, int &pos, int end, bo
         return tooDeep();
 
     // The text of a run's line never changes, so what a statement starts with is found once.
-    std::optional<Head> parsed;
+    // Held on the heap: an empty optional of a Head would still be cleared on every call.
+    std::unique_ptr<Head> parsed;
     const Head *found = nullptr;
     const bool cacheable = run.statementStart < run.lineCount() && &text == &run.logical[run.statementStart];
     if (cacheable && pos == 0) {
@@ -242,8 +246,8 @@ QString Interpreter::executeStatement(const QString &text, int &pos, int end, bo
             it = run.heads.emplace(key, parseHead(text, pos, end)).first;
         found = &it->second;
     } else {
-        parsed = parseHead(text, pos, end);
-        found = &*parsed;
+        parsed = std::make_unique<Head>(parseHead(text, pos, end));
+        found = parsed.get();
     }
     // Heads of a run are never removed, so the pointer stays good while statements nest.
     const Head &head = *found;
@@ -279,7 +283,7 @@ QString Interpreter::executeStatement(const QString &text, int &pos, int end, bo
     const bool caseSensitive = head.caseSensitive;
     const bool arithmetic = head.arithmetic;
 
-    ScriptArgs args;
+    ScriptArgs &args = argsForDepth();
     pos = head.argStart;
     ExpressionEvaluator evaluator(*this);
     const QString status = evaluator.evaluate(text, pos, end, args, condition, arithmetic, caseSensitive);
@@ -294,8 +298,14 @@ QString Interpreter::executeStatement(const QString &text, int &pos, int end, bo
         if (head.variable < 0)
             return QStringLiteral("-1eError in '$' function. Variable named '") + head.variableName
                    + QStringLiteral("' is not defined.");
-        ScriptVariables::setAt(head.variable, args.slot[0], args.known[0] ? &args.number[0] : nullptr);
-        return std::move(args.slot[0]);
+        // Only a failure of a whole line is ever read back, so the text moves into the
+        // variable unless it reads as one.
+        if (isFailure(args.slot[0])) {
+            ScriptVariables::setAt(head.variable, args.slot[0], args.known[0] ? &args.number[0] : nullptr);
+            return std::move(args.slot[0]);
+        }
+        ScriptVariables::setAt(head.variable, std::move(args.slot[0]), args.known[0] ? &args.number[0] : nullptr);
+        return QString();
     }
 
     int minimum = 1;
@@ -332,6 +342,20 @@ QString Interpreter::executeStatement(const QString &text, int &pos, int end, bo
     if (!error.isEmpty())
         return QStringLiteral("-1eError in '%1' function. %2").arg(head.name, error);
     return result;
+}
+
+ScriptArgs &Interpreter::argsForDepth()
+{
+    // Each nesting level has its own set (a statement nests only through a deeper level),
+    // kept between statements so that one is not built and cleared for every line.
+    const size_t level = size_t(m_depth);
+    if (m_args.size() <= level)
+        m_args.resize(level + 1);
+    if (!m_args[level])
+        m_args[level] = std::make_unique<ScriptArgs>();
+    else
+        m_args[level]->reset();
+    return *m_args[level];
 }
 
 QString Interpreter::fieldReference(const QString &text, int &pos, int end)
@@ -442,11 +466,12 @@ QString Interpreter::runWhile(const QString &text)
         return QStringLiteral("-1ePlease check 'if' or 'elseif' condition.");
     const int statementStart = run.statementStart;
     ExpressionEvaluator evaluator(*this);
+    ScriptArgs args;
     for (;;) {
         run.current = whileLine;
         run.statementStart = statementStart;
         int pos = paren + 1;
-        ScriptArgs args;
+        args.reset();
         const QString status = evaluator.evaluate(text, pos, text.size(), args, true, true, false);
         if (!status.isEmpty())
             return status;

@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <memory>
+#include <vector>
+
 class FormDispatch;
 class FunctionCatalogue;
 
@@ -23,8 +26,8 @@ public:
     int runCode(FormDispatch *form, const QString &code, const QString &displayName,
                 const QString &eventName, bool isFormEvent, const QString &objectName = QString());
 
-    // Runs lines first .. end-1 of the current run; returns the last statement's result or
-    // the first error or stop.
+    // Runs lines first .. end-1 of the current run; returns the first error or stop, else the
+    // last statement's result (an assignment's is empty: only failures are read back).
     QString executeBlock(int first, int end);
     // Runs one statement of text from pos (0 for a whole line; inside an expression, at a
     // call). Leaves pos after the call's closing parenthesis. textResult tells whether the
@@ -90,9 +93,11 @@ private:
     QString objectReference(const QString &text, int &pos, int end);
     QString callBuiltIn(const QString &name, const ScriptArgs &args);
     bool suppressed() const;
+    ScriptArgs &argsForDepth();
 
     FunctionCatalogue *m_catalogue;
     RunContext *m_run = nullptr;
+    std::vector<std::unique_ptr<ScriptArgs>> m_args;   // one per nesting level
     int m_depth = 0;
     bool m_onLoadOff = false;
     bool m_onGetFocusOff = false;

@@ -19,4 +19,18 @@ struct ScriptArgs {
     bool lazy[2] = {false, false};
 
     const QString &at(int index) const { return slot[index]; }
+
+    // Back to a fresh set, cheaper than building one: a loop reuses its condition's set.
+    void reset()
+    {
+        for (QString &s : slot)
+            s.clear();
+        for (bool &u : used)
+            u = false;
+        count = 0;
+        pieces[0] = pieces[1] = 0;
+        known[0] = known[1] = false;
+        number[0] = number[1] = 0;
+        lazy[0] = lazy[1] = false;
+    }
 };

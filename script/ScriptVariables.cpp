@@ -49,6 +49,14 @@ void ScriptVariables::setAt(int index, const QString &value, const double *numbe
         g_numbers[index] = *number;
 }
 
+void ScriptVariables::setAt(int index, QString &&value, const double *number)
+{
+    g_values[index] = std::move(value);
+    g_known[index] = number != nullptr;
+    if (number)
+        g_numbers[index] = *number;
+}
+
 bool ScriptVariables::knownNumber(int index, double &number)
 {
     if (!g_known[index])

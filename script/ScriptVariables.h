@@ -18,6 +18,7 @@ public:
     static const QString &valueAt(int index);
     // The text and, when number is given, the number that text reads as.
     static void setAt(int index, const QString &value, const double *number = nullptr);
+    static void setAt(int index, QString &&value, const double *number = nullptr);
     // The number the value reads as, when it is known without reading.
     static bool knownNumber(int index, double &number);
 

@@ -282,3 +282,19 @@ TEST_F(InterpreterRun, MissingCatalogueIsReported)
     EXPECT_TRUE(Interpreter::checkCatalogue(QStringLiteral(DORVANE_FUNCT_LAN)));
     EXPECT_GE(FunctionCatalogue::shared().lookup(QStringLiteral("len")), 0);
 }
+
+TEST_F(InterpreterRun, AVariableIsReadWhereItStandsThoughALaterCallChangesIt)
+{
+    struct Case { const char *code; const char *expected; };
+    const Case cases[] = {
+        {"$2 = $1 + mid(_eval(\"$1 = 100\"), 1, 0)", "3"},
+        {"$2 = _tst($1 = mid(\"a3\" + _eval(\"$1 = 100\"), 2, 1))", "1"},
+        {"$2 = _tst(mid(\"a3\" + _eval(\"$1 = 100\"), 2, 1) = $1)", "0"},
+        {"$2 = _tst(3 = $1 + mid(_eval(\"$1 = 100\"), 1, 0))", "1"},
+    };
+    for (const Case &c : cases) {
+        ASSERT_EQ(run({QStringLiteral("$1 = 3"), QString::fromLatin1(c.code)}), 0) << c.code;
+        EXPECT_EQ(ScriptVariables::value(u"2"), QLatin1String(c.expected)) << c.code;
+        EXPECT_EQ(ScriptVariables::value(u"1"), QLatin1String("100")) << c.code;
+    }
+}
