@@ -244,16 +244,17 @@ void FormWindow::buildFormView()
     }
 }
 
-// The window is up (and centred at its first, small size) before the form sets its size;
-// grown, it would hang off the bottom of the screen.
+// The window is up (and centred at its first, small size) before the form sets its size:
+// the first time it is sized it is centred again, and never left hanging off the screen.
 void FormWindow::keepOnScreen()
 {
     if (!isVisible() || !screen())
         return;
     const QRect area = screen()->availableGeometry();
     QRect frame = frameGeometry();
-    if (area.contains(frame))
+    if (m_placed && area.contains(frame))
         return;
+    m_placed = true;
     frame.moveCenter(area.center());
     move(qMax(frame.left(), area.left()), qMax(frame.top(), area.top()));
 }

@@ -161,6 +161,7 @@ private:
     Mode m_mode = FormViewMode;
     bool m_fromShortcut = false;
     bool m_embedded = false;
+    bool m_placed = false; // centred once on its form's size
     QStringList m_containers;
     bool m_running = false;
     bool m_finishing = false;
